@@ -1,0 +1,39 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace platform {
+
+// The decimal form of a signed 64-bit integer, held by value so that it needs
+// no heap: at most 20 characters, as in "-9223372036854775808".
+class DecimalText {
+public:
+    constexpr explicit DecimalText(std::int64_t number) noexcept {
+        // Work on the magnitude as unsigned: negating the most negative value
+        // as signed would overflow.
+        const auto bits = static_cast<std::uint64_t>(number);
+        std::uint64_t magnitude = number < 0 ? 0 - bits : bits;
+        do {
+            digits_[--first_] = static_cast<char>('0' + magnitude % 10);
+            magnitude /= 10;
+        } while (magnitude != 0);
+        if (number < 0) {
+            digits_[--first_] = '-';
+        }
+    }
+
+    // Implicit, so that a line's operands can be gathered as plain texts.
+    // NOLINTNEXTLINE(google-explicit-constructor,hicpp-explicit-conversions)
+    constexpr operator std::string_view() const noexcept {
+        return {digits_.data() + first_, digits_.size() - first_};
+    }
+
+private:
+    std::array<char, 20> digits_{};
+    std::size_t first_ = digits_.size();
+};
+
+}  // namespace platform

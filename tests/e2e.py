@@ -1,0 +1,147 @@
+#!/usr/bin/env python3
+"""Runs one of our programs end to end, as a separate process, against every
+kind of standard output it may be given, and checks the exact bytes, an empty
+standard error and exit status 0.
+
+usage: e2e.py PROGRAM -- [PREFIX...] EXECUTABLE
+
+PROGRAM names the row of the table below; PREFIX is an optional launcher such
+as an emulator, so the same cases run native and cross builds alike.
+"""
+
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+
+# What each program prints, line by line: one write per line.
+EXPECTED_LINES = {
+    "something": [b"overflow occured\n", b"value  -9223372036854775808\n"],
+    "pellox": [b"FuncA\n", b"FuncB\n"],
+}
+
+ARGUMENTS = ["--help", "-x", "two words", ""]
+TIMEOUT = 300  # seconds; an emulator's first start may set itself up
+
+
+class Failure(Exception):
+    pass
+
+
+def run(command, stdout, env=None):
+    result = subprocess.run(command, stdin=subprocess.DEVNULL, stdout=stdout, stderr=subprocess.PIPE,
+                            env=env, timeout=TIMEOUT, check=False)
+    if result.returncode != 0:
+        raise Failure(f"exit status {result.returncode}")
+    if result.stderr:
+        raise Failure(f"wrote to stderr: {result.stderr!r}")
+    return result
+
+
+def expect_bytes(actual, expected):
+    if actual != expected:
+        raise Failure(f"printed {actual!r}, expected {expected!r}")
+
+
+def with_stdout_closed(command):
+    return ["sh", "-c", 'exec "$@" >&-', "sh", *command]
+
+
+def case_pipe(command, expected):
+    expect_bytes(run(command, subprocess.PIPE).stdout, expected)
+
+
+def case_arguments(command, expected):
+    expect_bytes(run(command + ARGUMENTS, subprocess.PIPE).stdout, expected)
+
+
+def case_file(command, expected):
+    with tempfile.TemporaryFile() as file:
+        run(command, file)
+        file.seek(0)
+        expect_bytes(file.read(), expected)
+
+
+def case_closed(command, _expected):
+    run(with_stdout_closed(command), None)
+
+
+def case_full(command, _expected):
+    with open("/dev/full", "wb") as full:
+        run(command, full)
+
+
+def case_broken_pipe(command, _expected):
+    # The reader is gone before the program starts: every write fails.
+    read_end, write_end = os.pipe()
+    os.close(read_end)
+    try:
+        run(command, write_end)
+    finally:
+        os.close(write_end)
+
+
+WRITE_CALL = re.compile(r"^(?:\d+ +)?write\((\d+), .*, (\d+)\)\s+=")
+
+
+def traced_writes(command, stdout):
+    # LeakSanitizer, in sanitized builds, cannot run under ptrace.
+    env = dict(os.environ, ASAN_OPTIONS=os.environ.get("ASAN_OPTIONS", "") + ":detect_leaks=0")
+    with tempfile.NamedTemporaryFile("r") as trace:
+        run(["strace", "-qq", "-f", "-e", "trace=write", "-o", trace.name, *command], stdout, env)
+        return [(int(m[1]), int(m[2])) for m in map(WRITE_CALL.match, trace) if m]
+
+
+def expect_writes(writes, expected_lines):
+    expected = [(1, len(line)) for line in expected_lines]
+    if writes != expected:
+        raise Failure(f"write calls (fd, bytes) {writes}, expected {expected}")
+
+
+def case_strace_writes(command, expected_lines):
+    expect_writes(traced_writes(command, subprocess.DEVNULL), expected_lines)
+
+
+def case_strace_writes_closed(command, expected_lines):
+    # Each line is still attempted once, though every write fails.
+    expect_writes(traced_writes(with_stdout_closed(command), None), expected_lines)
+
+
+def main(argv):
+    if len(argv) < 4 or argv[2] != "--" or argv[1] not in EXPECTED_LINES:
+        sys.exit(__doc__)
+    lines = EXPECTED_LINES[argv[1]]
+    command = argv[3:]
+    native = len(command) == 1
+
+    cases = [
+        (case_pipe, b"".join(lines)),
+        (case_arguments, b"".join(lines)),
+        (case_file, b"".join(lines)),
+        (case_closed, None),
+        (case_full, None),
+        (case_broken_pipe, None),
+    ]
+    # System calls are only ours to count when no emulator stands between.
+    if native and shutil.which("strace"):
+        cases += [(case_strace_writes, lines), (case_strace_writes_closed, lines)]
+    else:
+        print("skip: write calls (needs strace and a native build)")
+
+    failed = 0
+    for case, expected in cases:
+        name = case.__name__.removeprefix("case_")
+        try:
+            case(command, expected)
+            print(f"ok: {name}")
+        except (Failure, subprocess.TimeoutExpired) as error:
+            print(f"FAIL: {name}: {error}")
+            failed += 1
+    print(f"{len(cases) - failed} passed, {failed} failed")
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))

@@ -1,0 +1,114 @@
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <limits>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/line.hpp"
+
+#if !defined(_WIN32)
+#include <unistd.h>
+#endif
+
+namespace {
+
+constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
+
+// Texts and std::int64_t only: nothing slips through a silent conversion.
+template <typename... Operands>
+concept Writable = requires(const Operands&... operands) { platform::WriteLine(operands...); };
+
+static_assert(Writable<char[6]>);
+static_assert(Writable<const char*>);
+static_assert(Writable<std::string>);
+static_assert(Writable<std::string_view, std::int64_t>);
+static_assert(!Writable<>);
+static_assert(!Writable<bool>);
+static_assert(!Writable<char>);
+static_assert(!Writable<int>);
+static_assert(!Writable<std::int32_t>);
+static_assert(!Writable<std::uint64_t>);
+static_assert(!Writable<double>);
+static_assert(!Writable<std::nullptr_t>);
+static_assert(!Writable<char[6], int>);
+
+template <typename... Operands>
+std::string Formed(const Operands&... operands) {
+    std::string line(platform::FormLine({}, operands...), '?');
+    platform::FormLine(line, operands...);
+    return line;
+}
+
+TEST(FormLine, RendersOperandsSeparatedByOneSpaceAndEndsWithLf) {
+    const std::string long_text(100'000, 'x');
+    const std::vector<std::pair<std::string, std::string>> cases{
+        {Formed("FuncA"), "FuncA\n"},
+        {Formed(std::int64_t{42}), "42\n"},
+        {Formed(std::int64_t{-7}), "-7\n"},
+        {Formed(std::int64_t{0}), "0\n"},
+        {Formed(std::int64_t{10}), "10\n"},
+        {Formed(kMax), "9223372036854775807\n"},
+        {Formed(kMin), "-9223372036854775808\n"},
+        {Formed("value ", kMin), "value  -9223372036854775808\n"},
+        {Formed(std::int64_t{1}, "a", std::int64_t{-1}, std::string_view{"b"}), "1 a -1 b\n"},
+        {Formed(""), "\n"},
+        {Formed("a", "", "b"), "a  b\n"},
+        {Formed(long_text, long_text), long_text + ' ' + long_text + '\n'},
+    };
+    for (const auto& [formed, expected] : cases) {
+        EXPECT_EQ(formed, expected);
+    }
+}
+
+TEST(FormLine, LeavesTooSmallBufferUntouched) {
+    std::string buffer(5, '?');
+    EXPECT_EQ(platform::FormLine(buffer, "value ", kMin), 28U);
+    EXPECT_EQ(buffer, "?????");
+}
+
+#if !defined(_WIN32)
+
+// Standard output pointed at a temporary file for the life of the fixture.
+class CapturedStdout : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_NE(file_, nullptr);
+        saved_ = dup(STDOUT_FILENO);
+        ASSERT_GE(saved_, 0);
+        ASSERT_EQ(dup2(fileno(file_), STDOUT_FILENO), STDOUT_FILENO);
+    }
+    void TearDown() override {
+        dup2(saved_, STDOUT_FILENO);
+        close(saved_);
+        std::fclose(file_);
+    }
+    std::string Written() {
+        std::string bytes;
+        std::rewind(file_);
+        for (int c = std::fgetc(file_); c != EOF; c = std::fgetc(file_)) {
+            bytes.push_back(static_cast<char>(c));
+        }
+        return bytes;
+    }
+
+private:
+    std::FILE* file_ = std::tmpfile();
+    int saved_ = -1;
+};
+
+TEST_F(CapturedStdout, WritesShortAndLongLinesWhole) {
+    const std::string long_text(1'000'000, 'x');
+    platform::WriteLine("value ", kMin);
+    platform::WriteLine(long_text, std::int64_t{1});
+    EXPECT_EQ(Written(), "value  -9223372036854775808\n" + long_text + " 1\n");
+}
+
+#endif
+
+}  // namespace
