@@ -1,0 +1,8 @@
+#pragma once
+
+namespace h1 {
+
+// Prints "FuncA" on a line of its own.
+void FuncA() noexcept;
+
+}  // namespace h1
