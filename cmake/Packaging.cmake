@@ -1,5 +1,5 @@
 # One archive per platform holding both programs and the README.
-install(FILES README.md TYPE DOC)
+install(FILES README.md DESTINATION .)
 
 if(WIN32)
     set(CPACK_GENERATOR ZIP)
@@ -8,5 +8,6 @@ else()
 endif()
 set(CPACK_PACKAGE_NAME ${PROJECT_NAME})
 set(CPACK_PACKAGE_VENDOR "duo developers")
+set(CPACK_STRIP_FILES ON)
 set(CPACK_RESOURCE_FILE_README ${PROJECT_SOURCE_DIR}/README.md)
 include(CPack)

@@ -11,7 +11,16 @@
 
 #include "platform/line.hpp"
 
-#if !defined(_WIN32)
+#if defined(_WIN32)
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <io.h>
+#include <windows.h>
+#else
 #include <unistd.h>
 #endif
 
@@ -59,6 +68,8 @@ TEST(FormLine, RendersOperandsSeparatedByOneSpaceAndEndsWithLf) {
         {Formed(std::int64_t{1}, "a", std::int64_t{-1}, std::string_view{"b"}), "1 a -1 b\n"},
         {Formed(""), "\n"},
         {Formed("a", "", "b"), "a  b\n"},
+        {Formed("", "b"), " b\n"},
+        {Formed("", ""), " \n"},
         {Formed(long_text, long_text), long_text + ' ' + long_text + '\n'},
     };
     for (const auto& [formed, expected] : cases) {
@@ -72,21 +83,31 @@ TEST(FormLine, LeavesTooSmallBufferUntouched) {
     EXPECT_EQ(buffer, "?????");
 }
 
-#if !defined(_WIN32)
-
 // Standard output pointed at a temporary file for the life of the fixture.
 class CapturedStdout : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_NE(file_, nullptr);
+#if defined(_WIN32)
+        saved_ = GetStdHandle(STD_OUTPUT_HANDLE);
+        // NOLINTNEXTLINE(performance-no-int-to-ptr): the CRT hands OS handles out as integers
+        ASSERT_TRUE(SetStdHandle(STD_OUTPUT_HANDLE, reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file_)))));
+#else
         saved_ = dup(STDOUT_FILENO);
         ASSERT_GE(saved_, 0);
         ASSERT_EQ(dup2(fileno(file_), STDOUT_FILENO), STDOUT_FILENO);
+#endif
     }
     void TearDown() override {
+#if defined(_WIN32)
+        SetStdHandle(STD_OUTPUT_HANDLE, saved_);
+#else
         dup2(saved_, STDOUT_FILENO);
         close(saved_);
-        std::fclose(file_);
+#endif
+        if (file_ != nullptr) {
+            std::fclose(file_);
+        }
     }
     std::string Written() {
         std::string bytes;
@@ -98,8 +119,12 @@ protected:
     }
 
 private:
-    std::FILE* file_ = std::tmpfile();
+    std::FILE* file_ = std::tmpfile();  // binary mode: bytes read back unchanged
+#if defined(_WIN32)
+    HANDLE saved_ = nullptr;
+#else
     int saved_ = -1;
+#endif
 };
 
 TEST_F(CapturedStdout, WritesShortAndLongLinesWhole) {
@@ -108,7 +133,5 @@ TEST_F(CapturedStdout, WritesShortAndLongLinesWhole) {
     platform::WriteLine(long_text, std::int64_t{1});
     EXPECT_EQ(Written(), "value  -9223372036854775808\n" + long_text + " 1\n");
 }
-
-#endif
 
 }  // namespace

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <algorithm>
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <span>
+#include <string>
 #include <string_view>
 #include <type_traits>
 
@@ -37,14 +37,17 @@ constexpr std::size_t LineSize(std::initializer_list<std::string_view> texts) no
 
 // `out` holds at least LineSize(texts) bytes.
 constexpr void FormLine(std::initializer_list<std::string_view> texts, std::span<char> out) noexcept {
-    auto next = out.begin();
+    std::size_t next = 0;
+    bool first = true;
     for (const std::string_view text : texts) {
-        if (next != out.begin()) {
-            *next++ = ' ';
+        if (!first) {
+            out[next++] = ' ';
         }
-        next = std::copy(text.begin(), text.end(), next);
+        first = false;
+        std::char_traits<char>::copy(&out[next], text.data(), text.size());
+        next += text.size();
     }
-    *next = '\n';
+    out[next] = '\n';
 }
 
 constexpr std::size_t FormLineIfItFits(std::initializer_list<std::string_view> texts,

@@ -2,7 +2,7 @@
 """Start-up cost of our programs against their C floors: C programs that make
 the same write calls and nothing else.
 
-usage: bench.py NAME PROGRAM FLOOR [NAME PROGRAM FLOOR ...]
+usage: startup.py NAME PROGRAM FLOOR [NAME PROGRAM FLOOR ...]
 
 For each program: instructions of the whole run (callgrind), write calls
 (strace), and mean wall time (hyperfine, or a plain loop without it), beside
