@@ -13,7 +13,7 @@ namespace platform::detail {
 namespace {
 
 struct FreeBytes {
-    void operator()(char* bytes) const noexcept { std::free(bytes); }  // NOLINT(cppcoreguidelines-no-malloc)
+    void operator()(char* bytes) const noexcept { std::free(bytes); }
 };
 
 }  // namespace
@@ -32,7 +32,7 @@ void WriteLine(std::initializer_list<std::string_view> texts) noexcept {
 
     // A longer line still goes out whole, in one write. malloc rather than
     // new, which would bring in the C++ runtime for this alone.
-    const std::unique_ptr<char, FreeBytes> line{static_cast<char*>(std::malloc(size))};  // NOLINT(cppcoreguidelines-no-malloc)
+    const std::unique_ptr<char, FreeBytes> line{static_cast<char*>(std::malloc(size))};
     if (line) {
         FormLine(texts, {line.get(), size});
         WriteToStdout({line.get(), size});

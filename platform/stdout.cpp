@@ -15,8 +15,8 @@
 #endif
 #include <windows.h>
 #else
-#include <csignal>
 #include <unistd.h>
+#include <csignal>
 #endif
 
 namespace platform {

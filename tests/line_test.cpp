@@ -31,9 +31,11 @@ constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
 
 // Texts and std::int64_t only: nothing slips through a silent conversion.
 template <typename... Operands>
-concept Writable = requires(const Operands&... operands) { platform::WriteLine(operands...); };
+concept Writable = requires(const Operands&... operands) {
+    platform::WriteLine(operands...);
+};
 
-static_assert(Writable<char[6]>);
+static_assert(Writable<decltype("a string literal")>);
 static_assert(Writable<const char*>);
 static_assert(Writable<std::string>);
 static_assert(Writable<std::string_view, std::int64_t>);
@@ -45,7 +47,7 @@ static_assert(!Writable<std::int32_t>);
 static_assert(!Writable<std::uint64_t>);
 static_assert(!Writable<double>);
 static_assert(!Writable<std::nullptr_t>);
-static_assert(!Writable<char[6], int>);
+static_assert(!Writable<decltype("a string literal"), int>);
 
 template <typename... Operands>
 std::string Formed(const Operands&... operands) {
@@ -91,7 +93,8 @@ protected:
 #if defined(_WIN32)
         saved_ = GetStdHandle(STD_OUTPUT_HANDLE);
         // NOLINTNEXTLINE(performance-no-int-to-ptr): the CRT hands OS handles out as integers
-        ASSERT_TRUE(SetStdHandle(STD_OUTPUT_HANDLE, reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file_)))));
+        ASSERT_TRUE(
+            SetStdHandle(STD_OUTPUT_HANDLE, reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file_)))));
 #else
         saved_ = dup(STDOUT_FILENO);
         ASSERT_GE(saved_, 0);
@@ -106,7 +109,7 @@ protected:
         close(saved_);
 #endif
         if (file_ != nullptr) {
-            std::fclose(file_);
+            (void)std::fclose(file_);
         }
     }
     std::string Written() {

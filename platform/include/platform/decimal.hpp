@@ -26,7 +26,6 @@ public:
     }
 
     // Implicit, so that a line's operands can be gathered as plain texts.
-    // NOLINTNEXTLINE(google-explicit-constructor,hicpp-explicit-conversions)
     constexpr operator std::string_view() const noexcept {
         return {digits_.data() + first_, digits_.size() - first_};
     }

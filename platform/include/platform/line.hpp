@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <numeric>
 #include <span>
 #include <string>
 #include <string_view>
@@ -18,7 +19,7 @@ namespace platform {
 // being converted silently.
 template <typename T>
 concept LineOperand = std::same_as<T, std::int64_t> ||
-                      (std::convertible_to<const T&, std::string_view> && !std::is_null_pointer_v<T>);
+    (std::convertible_to<const T&, std::string_view> && !std::is_null_pointer_v<T>);
 
 namespace detail {
 
@@ -28,11 +29,8 @@ constexpr DecimalText AsText(std::int64_t number) noexcept { return DecimalText(
 // One space between neighbours and one LF at the end: as many extra bytes as
 // there are texts.
 constexpr std::size_t LineSize(std::initializer_list<std::string_view> texts) noexcept {
-    std::size_t size = texts.size();
-    for (const std::string_view text : texts) {
-        size += text.size();
-    }
-    return size;
+    return std::accumulate(texts.begin(), texts.end(), texts.size(),
+                           [](std::size_t size, std::string_view text) { return size + text.size(); });
 }
 
 // `out` holds at least LineSize(texts) bytes.
@@ -65,21 +63,19 @@ void WriteLine(std::initializer_list<std::string_view> texts) noexcept;
 
 // Forms the line into `out` when it fits there and returns its size in bytes;
 // a line that does not fit leaves `out` untouched.
-template <LineOperand... Operands>
-    requires(sizeof...(Operands) > 0)
-constexpr std::size_t FormLine(std::span<char> out, const Operands&... operands) noexcept {
+template <LineOperand First, LineOperand... Rest>
+constexpr std::size_t FormLine(std::span<char> out, const First& first, const Rest&... rest) noexcept {
     // The numbers' texts are temporaries: they live only until the end of
     // this statement, so the whole line is formed within it.
-    return detail::FormLineIfItFits({detail::AsText(operands)...}, out);
+    return detail::FormLineIfItFits({detail::AsText(first), detail::AsText(rest)...}, out);
 }
 
 // Writes one line to standard output in a single write. The result of the
 // write is ignored: a failed write never ends the program.
-template <LineOperand... Operands>
-    requires(sizeof...(Operands) > 0)
-void WriteLine(const Operands&... operands) noexcept {
+template <LineOperand First, LineOperand... Rest>
+void WriteLine(const First& first, const Rest&... rest) noexcept {
     // As in FormLine, the numbers' texts live until the end of this statement.
-    detail::WriteLine({detail::AsText(operands)...});
+    detail::WriteLine({detail::AsText(first), detail::AsText(rest)...});
 }
 
 }  // namespace platform
