@@ -3,19 +3,27 @@
 #   format        reformat the sources in place
 #   tidy          clang-tidy with .clang-tidy, every finding an error
 #   cppcheck      cppcheck, every finding an error
-#   lint          all three checks
+#   tidy-windows, cppcheck-windows
+#                 the same on the Windows side of the code, from the compile
+#                 database of a Clang build for MinGW-w64 (configured on demand
+#                 in lint-windows/ of this build; nothing is compiled)
+#   lint          all of them
 # tidy and cppcheck read this build's compile_commands.json.
+
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
 
 file(GLOB_RECURSE duo_lint_sources CONFIGURE_DEPENDS
     ${PROJECT_SOURCE_DIR}/platform/*.cpp ${PROJECT_SOURCE_DIR}/platform/*.hpp
     ${PROJECT_SOURCE_DIR}/something/*.cpp
     ${PROJECT_SOURCE_DIR}/pellox/*.cpp ${PROJECT_SOURCE_DIR}/pellox/*.hpp
-    ${PROJECT_SOURCE_DIR}/tests/*.cpp
+    ${PROJECT_SOURCE_DIR}/tests/*.cpp ${PROJECT_SOURCE_DIR}/tests/*.hpp
     ${PROJECT_SOURCE_DIR}/bench/*.c)
-set(duo_translation_units ${duo_lint_sources})
-list(FILTER duo_translation_units INCLUDE REGEX "\\.cpp$")
 
 set(duo_lint_checks)
+set(duo_lint ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/cmake/lint.py)
+set(duo_cppcheck_options
+    --std=c++20 --library=googletest --enable=warning,style,performance,portability
+    --inline-suppr --suppress=missingIncludeSystem --suppress=*:/usr/* --error-exitcode=1 --quiet)
 
 find_program(CLANG_FORMAT NAMES clang-format clang-format-14)
 if(CLANG_FORMAT)
@@ -29,22 +37,48 @@ if(CLANG_FORMAT)
 endif()
 
 find_program(CLANG_TIDY NAMES clang-tidy clang-tidy-14)
-if(CLANG_TIDY AND CMAKE_EXPORT_COMPILE_COMMANDS)
-    add_custom_target(tidy
-        COMMAND ${CLANG_TIDY} -p ${PROJECT_BINARY_DIR} --quiet ${duo_translation_units}
-        WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} VERBATIM)
-    list(APPEND duo_lint_checks tidy)
+find_program(CPPCHECK NAMES cppcheck)
+if(CMAKE_EXPORT_COMPILE_COMMANDS)
+    if(CLANG_TIDY)
+        add_custom_target(tidy COMMAND ${duo_lint} tidy ${CLANG_TIDY} ${PROJECT_BINARY_DIR} ${PROJECT_SOURCE_DIR}
+                          VERBATIM)
+        list(APPEND duo_lint_checks tidy)
+    endif()
+    if(CPPCHECK)
+        add_custom_target(cppcheck
+            COMMAND ${duo_lint} cppcheck ${CPPCHECK} ${PROJECT_BINARY_DIR} ${PROJECT_SOURCE_DIR} ${duo_cppcheck_options}
+            VERBATIM)
+        list(APPEND duo_lint_checks cppcheck)
+    endif()
 endif()
 
-find_program(CPPCHECK NAMES cppcheck)
-if(CPPCHECK AND CMAKE_EXPORT_COMPILE_COMMANDS)
-    add_custom_target(cppcheck
-        COMMAND ${CPPCHECK} --project=${PROJECT_BINARY_DIR}/compile_commands.json --std=c++20
-                --library=googletest --enable=warning,style,performance,portability
-                --inline-suppr --suppress=missingIncludeSystem --suppress=*:/usr/*
-                --error-exitcode=1 --quiet
-        WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} VERBATIM)
-    list(APPEND duo_lint_checks cppcheck)
+# The Windows side, from a native build: the sources' _WIN32 branches are
+# analysed as the Clang MinGW-w64 build compiles them.
+option(DUO_LINT_WINDOWS "Lint the Windows side too (needs clang, lld and MinGW-w64)" ON)
+if(DUO_LINT_WINDOWS AND NOT CMAKE_CROSSCOMPILING AND (CLANG_TIDY OR CPPCHECK))
+    set(windows_database ${PROJECT_BINARY_DIR}/lint-windows)
+    add_custom_target(lint-windows-database
+        COMMAND ${CMAKE_COMMAND} -S ${PROJECT_SOURCE_DIR} -B ${windows_database} -G ${CMAKE_GENERATOR}
+                --toolchain ${PROJECT_SOURCE_DIR}/cmake/toolchains/mingw-w64-clang.cmake
+                -DCMAKE_BUILD_TYPE=MinSizeRel -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
+                -DDUO_COMPILE_DATABASE_ONLY=ON --log-level=WARNING
+        VERBATIM)
+    if(CLANG_TIDY)
+        add_custom_target(tidy-windows
+            COMMAND ${duo_lint} tidy ${CLANG_TIDY} ${windows_database} ${PROJECT_SOURCE_DIR}
+            VERBATIM)
+        add_dependencies(tidy-windows lint-windows-database)
+        list(APPEND duo_lint_checks tidy-windows)
+    endif()
+    if(CPPCHECK)
+        # cppcheck does not know the target's predefined macros.
+        add_custom_target(cppcheck-windows
+            COMMAND ${duo_lint} cppcheck ${CPPCHECK} ${windows_database} ${PROJECT_SOURCE_DIR}
+                    ${duo_cppcheck_options} --platform=win64 -D_WIN32 -D_WIN64 -D__MINGW32__ -D__MINGW64__
+            VERBATIM)
+        add_dependencies(cppcheck-windows lint-windows-database)
+        list(APPEND duo_lint_checks cppcheck-windows)
+    endif()
 endif()
 
 if(duo_lint_checks)

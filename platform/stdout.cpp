@@ -22,7 +22,7 @@ namespace {
 // Straight to the OS handle, below the C runtime's text mode, which would
 // turn every LF into CR LF.
 void WriteOnce(std::string_view bytes) noexcept {
-    const HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+    HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
     if (out == nullptr || out == INVALID_HANDLE_VALUE) {
         return;  // the process was started without a standard output
     }

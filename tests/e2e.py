@@ -30,9 +30,16 @@ class Failure(Exception):
     pass
 
 
+class SilentExit1(Failure):
+    """Exit status 1 with nothing on stdout or stderr: how wine reports, now and
+    then, that it failed to start a program at all."""
+
+
 def run(command, stdout, env=None):
     result = subprocess.run(command, stdin=subprocess.DEVNULL, stdout=stdout, stderr=subprocess.PIPE,
                             env=env, timeout=TIMEOUT, check=False)
+    if result.returncode == 1 and not result.stderr and not result.stdout:
+        raise SilentExit1("exit status 1")
     if result.returncode != 0:
         raise Failure(f"exit status {result.returncode}")
     if result.stderr:
@@ -134,7 +141,15 @@ def main(argv):
     for case, expected in cases:
         name = case.__name__.removeprefix("case_")
         try:
-            case(command, expected)
+            try:
+                case(command, expected)
+            except SilentExit1:
+                # Our programs never exit 1; under an emulator, try such a
+                # start once more (a program that really exits 1 fails again).
+                if native:
+                    raise
+                print(f"retry: {name}: the emulator exited 1 silently")
+                case(command, expected)
             print(f"ok: {name}")
         except (Failure, subprocess.TimeoutExpired) as error:
             print(f"FAIL: {name}: {error}")

@@ -1,6 +1,5 @@
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -10,13 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/line.hpp"
-
-#if defined(_WIN32)
-#include <io.h>
-#include <windows.h>
-#else
-#include <unistd.h>
-#endif
+#include "stdout_capture.hpp"
 
 namespace {
 
@@ -79,56 +72,14 @@ TEST(FormLine, LeavesTooSmallBufferUntouched) {
     EXPECT_EQ(buffer, "?????");
 }
 
-// Standard output pointed at a temporary file for the life of the fixture.
-class CapturedStdout : public testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_NE(file_, nullptr);
-#if defined(_WIN32)
-        saved_ = GetStdHandle(STD_OUTPUT_HANDLE);
-        // NOLINTNEXTLINE(performance-no-int-to-ptr): the CRT hands OS handles out as integers
-        ASSERT_TRUE(
-            SetStdHandle(STD_OUTPUT_HANDLE, reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file_)))));
-#else
-        saved_ = dup(STDOUT_FILENO);
-        ASSERT_GE(saved_, 0);
-        ASSERT_EQ(dup2(fileno(file_), STDOUT_FILENO), STDOUT_FILENO);
-#endif
-    }
-    void TearDown() override {
-#if defined(_WIN32)
-        SetStdHandle(STD_OUTPUT_HANDLE, saved_);
-#else
-        dup2(saved_, STDOUT_FILENO);
-        close(saved_);
-#endif
-        if (file_ != nullptr) {
-            (void)std::fclose(file_);
-        }
-    }
-    std::string Written() {
-        std::string bytes;
-        std::rewind(file_);
-        for (int c = std::fgetc(file_); c != EOF; c = std::fgetc(file_)) {
-            bytes.push_back(static_cast<char>(c));
-        }
-        return bytes;
-    }
-
-private:
-    std::FILE* file_ = std::tmpfile();  // binary mode: bytes read back unchanged
-#if defined(_WIN32)
-    HANDLE saved_ = nullptr;
-#else
-    int saved_ = -1;
-#endif
-};
-
-TEST_F(CapturedStdout, WritesShortAndLongLinesWhole) {
+TEST(WriteLine, WritesShortAndLongLinesWhole) {
     const std::string long_text(1'000'000, 'x');
+    tests::StdoutCapture capture;
+    ASSERT_TRUE(capture.Started());
     platform::WriteLine("value ", kMin);
     platform::WriteLine(long_text, std::int64_t{1});
-    EXPECT_EQ(Written(), "value  -9223372036854775808\n" + long_text + " 1\n");
+    const std::string written = capture.Release();
+    EXPECT_EQ(written, "value  -9223372036854775808\n" + long_text + " 1\n");
 }
 
 }  // namespace

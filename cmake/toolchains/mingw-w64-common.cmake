@@ -1,0 +1,32 @@
+# What both MinGW-w64 toolchains share: the target, where its libraries live,
+# and how a Windows program runs here (under wine).
+
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR x86_64)
+set(DUO_MINGW_TRIPLE x86_64-w64-mingw32)
+
+set(CMAKE_FIND_ROOT_PATH /usr/${DUO_MINGW_TRIPLE})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+# Stops the configure with the Debian packages that bring a missing tool.
+function(duo_require_program variable packages)
+    find_program(${variable} NAMES ${ARGN} NO_CACHE)
+    if(NOT ${variable})
+        message(FATAL_ERROR "${ARGV2} not found. On Debian: sudo apt-get install ${packages}")
+    endif()
+    set(${variable} "${${variable}}" PARENT_SCOPE)
+endfunction()
+
+# The target's programs run under wine wherever CMake or CTest runs one. The
+# tests require it (tests/CMakeLists.txt); a build without tests does not.
+# Quiet: wine's own diagnostics would land on the programs' stderr.
+find_program(DUO_WINE NAMES wine wine64)
+if(DUO_WINE)
+    set(CMAKE_CROSSCOMPILING_EMULATOR env WINEDEBUG=-all ${DUO_WINE})
+endif()
+
+# The binary checks read both compilers' programs with the same GNU objdump.
+find_program(CMAKE_OBJDUMP NAMES ${DUO_MINGW_TRIPLE}-objdump)
