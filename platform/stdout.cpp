@@ -34,10 +34,18 @@ void WriteOnce(std::string_view bytes) noexcept {
 
 void WriteOnce(std::string_view bytes) noexcept { (void)write(STDOUT_FILENO, bytes.data(), bytes.size()); }
 
-// A reader that has gone away must not end the program: with SIGPIPE ignored,
-// such a write merely fails with EPIPE, and is ignored like any other failure.
+// By default two kinds of failed write end the process before write returns.
+// Ignored, each merely fails the write, and the failure is ignored like any
+// other:
+// - SIGPIPE: a pipe or socket whose reader is gone (the write fails, EPIPE);
+// - SIGXFSZ: a file at the size limit, RLIMIT_FSIZE or `ulimit -f` (EFBIG).
+// SIGTTOU, for a background job writing to a terminal set to `tostop`, stops
+// the process rather than ending it; job control resumes it, so it stays.
 // Runs once as the process starts, in every program that writes through here.
-[[gnu::constructor]] void IgnoreBrokenPipe() noexcept { (void)std::signal(SIGPIPE, SIG_IGN); }
+[[gnu::constructor]] void SurviveFailedWrites() noexcept {
+    (void)std::signal(SIGPIPE, SIG_IGN);
+    (void)std::signal(SIGXFSZ, SIG_IGN);
+}
 
 #endif
 

@@ -80,6 +80,13 @@ def case_full(command, _expected):
         run(command, full)
 
 
+def case_read_only(command, _expected):
+    # A standard output that refuses writes: opened for reading only.
+    with tempfile.NamedTemporaryFile() as file, open(file.name, "rb") as read_only:
+        run(command, read_only)
+        expect_bytes(file.read(), b"")
+
+
 def case_broken_pipe(command, _expected):
     # The reader is gone before the program starts: every write fails.
     read_end, write_end = os.pipe()
@@ -93,11 +100,11 @@ def case_broken_pipe(command, _expected):
 WRITE_CALL = re.compile(r"^(?:\d+ +)?write\((\d+), .*, (\d+)\)\s+=")
 
 
-def traced_writes(command, stdout):
+def traced_writes(command, stdout, strace_options=()):
     # LeakSanitizer, in sanitized builds, cannot run under ptrace.
     env = dict(os.environ, ASAN_OPTIONS=os.environ.get("ASAN_OPTIONS", "") + ":detect_leaks=0")
     with tempfile.NamedTemporaryFile("r") as trace:
-        run(["strace", "-qq", "-f", "-e", "trace=write", "-o", trace.name, *command], stdout, env)
+        run(["strace", "-qq", "-f", "-e", "trace=write", *strace_options, "-o", trace.name, *command], stdout, env)
         return [(int(m[1]), int(m[2])) for m in map(WRITE_CALL.match, trace) if m]
 
 
@@ -116,6 +123,40 @@ def case_strace_writes_closed(command, expected_lines):
     expect_writes(traced_writes(with_stdout_closed(command), None), expected_lines)
 
 
+def case_file_size_limit(command, expected_lines):
+    # `ulimit -f`: a write at the limit fails (EFBIG, and SIGXFSZ, which ends
+    # the process by default); one that crosses it is cut short, and stays so.
+    # Every line is still attempted once, and the file holds what fitted.
+    data = b"".join(expected_lines)
+    for limit in (0, len(expected_lines[0]), len(expected_lines[0]) + 3):
+        with tempfile.TemporaryFile() as file:
+            try:
+                expect_writes(traced_writes(["prlimit", f"--fsize={limit}", "--", *command], file), expected_lines)
+                file.seek(0)
+                expect_bytes(file.read(), data[:limit])
+            except Failure as failure:
+                raise Failure(f"limit {limit} bytes: {failure}") from None
+
+
+# Errors write(2) can give on a file, pipe, socket or terminal, each with the
+# signal the kernel sends along, if any. Injected into every write.
+INJECTED_ERRORS = [
+    ("EAGAIN", None), ("EBADF", None), ("EDESTADDRREQ", None), ("EDQUOT", None), ("EFBIG", "SIGXFSZ"),
+    ("EINTR", None), ("EINVAL", None), ("EIO", None), ("ENOSPC", None), ("EPERM", None),
+    ("EPIPE", "SIGPIPE"), ("ECONNRESET", None), ("ENOBUFS", None),
+]
+
+
+def case_injected_write_errors(command, expected_lines):
+    for error, signal in INJECTED_ERRORS:
+        injection = f"write:error={error}" + (f":signal={signal}" if signal else "")
+        try:
+            writes = traced_writes(command, subprocess.DEVNULL, ["-e", f"inject={injection}"])
+            expect_writes(writes, expected_lines)
+        except Failure as failure:
+            raise Failure(f"{injection}: {failure}") from None
+
+
 def main(argv):
     if len(argv) < 4 or argv[2] != "--" or argv[1] not in EXPECTED_LINES:
         sys.exit(__doc__)
@@ -129,11 +170,13 @@ def main(argv):
         (case_file, b"".join(lines)),
         (case_closed, None),
         (case_full, None),
+        (case_read_only, None),
         (case_broken_pipe, None),
     ]
     # System calls are only ours to count when no emulator stands between.
     if native and shutil.which("strace"):
-        cases += [(case_strace_writes, lines), (case_strace_writes_closed, lines)]
+        cases += [(case_strace_writes, lines), (case_strace_writes_closed, lines),
+                  (case_file_size_limit, lines), (case_injected_write_errors, lines)]
     else:
         print("skip: write calls (needs strace and a native build)")
 
