@@ -5,25 +5,25 @@ the same write calls and nothing else.
 usage: startup.py NAME PROGRAM FLOOR [NAME PROGRAM FLOOR ...]
 
 For each program: instructions of the whole run (callgrind), write calls
-(strace), and mean wall time (hyperfine, or a plain loop without it), beside
-the floor and coreutils printf writing the same bytes. Exits 1 when a budget
-is missed: instructions over 1.05x the floor, or other write calls than the
-floor's. Instruction counts are exact and repeatable; wall times are only
-reported.
+(strace), and wall time against the floor as interleaved pairs (the median of
+the per-round ratios), beside the floor and coreutils printf writing the same
+bytes. Exits 1 when a budget is missed: instructions over 1.05x the floor, or
+other write calls than the floor's. Instruction counts are exact and
+repeatable; wall-time ratios are reported (each run includes the cost of
+spawning it, the same for every program).
 """
 
-import json
 import os
 import re
-import shutil
 import subprocess
 import sys
 import tempfile
-import time
+
+from pairs import paired_ratio
 
 INSTRUCTION_BUDGET = 1.05
 PRINTF = "/usr/bin/printf"
-RUNS = 2000
+ROUNDS = 1000
 
 
 def instructions(command):
@@ -39,22 +39,16 @@ def write_calls(command):
         return sum(1 for line in trace if line.startswith(("write(", "writev(")))
 
 
-def wall_times_us(commands):
-    """Mean microseconds per run of each command, given as argument lists."""
-    if shutil.which("hyperfine"):
-        with tempfile.NamedTemporaryFile("r", suffix=".json") as report:
-            subprocess.run(["hyperfine", "-N", "--style", "none", "--warmup", "100", "--runs", str(RUNS),
-                            "--export-json", report.name,
-                            *(subprocess.list2cmdline(c) for c in commands)],
-                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
-            return [r["mean"] * 1e6 for r in json.load(report)["results"]]
-    means = []
-    for command in commands:
-        start = time.perf_counter()
-        for _ in range(RUNS // 4):
-            subprocess.run(command, stdout=subprocess.DEVNULL, check=True)
-        means.append((time.perf_counter() - start) / (RUNS // 4) * 1e6)
-    return means
+def spawner(command):
+    """Starts the command once, its output to /dev/null, and waits for it."""
+    null = os.open(os.devnull, os.O_WRONLY)
+    actions = [(os.POSIX_SPAWN_DUP2, null, 1)]
+
+    def run():
+        pid = os.posix_spawn(command[0], command, os.environ, file_actions=actions)
+        os.waitpid(pid, 0)
+
+    return run
 
 
 def printf_command(data):
@@ -66,10 +60,10 @@ def main(argv):
     rows = argv[1:]
     if not rows or len(rows) % 3:
         sys.exit(__doc__)
-    timer = "hyperfine" if shutil.which("hyperfine") else "a Python loop (includes its own spawn cost)"
-    print(f"Instructions by callgrind; wall time: mean of {RUNS} runs by {timer}.\n")
-    print("| program | instructions | vs floor | write calls | wall time (µs) |")
-    print("|---|---:|---:|---:|---:|")
+    print(f"Instructions by callgrind; wall time: {ROUNDS} interleaved pairs with the floor, "
+          "median of the per-round ratios.\n")
+    print("| program | instructions | vs floor | write calls | wall vs floor | wall time (µs, median) |")
+    print("|---|---:|---:|---:|---:|---:|")
     missed = []
     for name, program, floor in zip(rows[0::3], rows[1::3], rows[2::3]):
         data = subprocess.run([floor], capture_output=True, check=True).stdout
@@ -78,11 +72,20 @@ def main(argv):
             missed.append(f"{name} prints other bytes than its floor")
         counts = {label: instructions(c) for label, c in commands.items()}
         writes = {label: write_calls(c) for label, c in commands.items()}
-        times = dict(zip(commands, wall_times_us(list(commands.values()))))
-        floor_count = counts[f"C floor ({name})"]
+        floor_label = f"C floor ({name})"
+        floor_run = spawner(commands[floor_label])
+        walls = {}
+        for label, command in commands.items():
+            if label != floor_label:
+                ratio, seconds, floor_seconds, _ = paired_ratio(spawner(command), floor_run, ROUNDS)
+                walls[label] = (ratio, seconds)
+                walls.setdefault(floor_label, (1.0, floor_seconds))
+        floor_count = counts[floor_label]
         for label in commands:
             ratio = counts[label] / floor_count
-            print(f"| {label} | {counts[label]:,} | {ratio:.3f}x | {writes[label]} | {times[label]:.0f} |")
+            wall_ratio, seconds = walls[label]
+            print(f"| {label} | {counts[label]:,} | {ratio:.3f}x | {writes[label]} | {wall_ratio:.3f}x "
+                  f"| {seconds * 1e6:.0f} |")
         if counts[name] > INSTRUCTION_BUDGET * floor_count:
             missed.append(f"{name}: {counts[name] / floor_count:.3f}x the floor's instructions")
         if writes[name] != writes[f"C floor ({name})"]:

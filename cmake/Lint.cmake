@@ -13,7 +13,7 @@
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 
 file(GLOB_RECURSE duo_lint_sources CONFIGURE_DEPENDS
-    ${PROJECT_SOURCE_DIR}/platform/*.cpp ${PROJECT_SOURCE_DIR}/platform/*.hpp
+    ${PROJECT_SOURCE_DIR}/platform/*.cpp ${PROJECT_SOURCE_DIR}/platform/*.hpp ${PROJECT_SOURCE_DIR}/platform/*.c
     ${PROJECT_SOURCE_DIR}/something/*.cpp
     ${PROJECT_SOURCE_DIR}/pellox/*.cpp ${PROJECT_SOURCE_DIR}/pellox/*.hpp
     ${PROJECT_SOURCE_DIR}/tests/*.cpp ${PROJECT_SOURCE_DIR}/tests/*.hpp

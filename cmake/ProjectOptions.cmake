@@ -1,19 +1,36 @@
 # Usage requirements shared by the project's own targets. Each target links
-# what it needs; nothing here is set globally.
+# what it needs; nothing here is set globally. Options are chosen by the
+# compiler's front end: MSVC is also clang-cl, whose compiler ID is Clang.
 
-# Warnings, per compiler. Whether they are errors is the preset's choice
+# Warnings. Whether they are errors is the preset's choice
 # (CMAKE_COMPILE_WARNING_AS_ERROR).
 add_library(duo_warnings INTERFACE)
-target_compile_options(duo_warnings INTERFACE
-    $<$<CXX_COMPILER_ID:GNU,Clang>:-Wall -Wextra -Wpedantic -Wconversion -Wsign-conversion -Wshadow>
-    $<$<CXX_COMPILER_ID:MSVC>:/W4 /permissive- /utf-8>)
+if(MSVC)
+    target_compile_options(duo_warnings INTERFACE /W4)
+else()
+    target_compile_options(duo_warnings INTERFACE -Wall -Wextra -Wpedantic -Wconversion -Wsign-conversion -Wshadow)
+endif()
 
-# What the shipped programs are built with. Their whole run is start-up, so
-# they must not load the C++ runtime: no exceptions or RTTI that would need it,
-# and on ELF platforms no DT_NEEDED entry for a library that nothing uses.
+# What the shipped programs and their libraries are built with. Their whole
+# run is start-up, so they must not load the C++ runtime: no exceptions or
+# RTTI that would need it, and on ELF platforms no DT_NEEDED entry for a
+# library that nothing uses. On Windows they have no C runtime at all (see
+# platform/): with MSVC, no stack cookies (/GS), whose checks live there, and
+# stack probes only for frames past 1 MB, which none of ours comes near.
 add_library(duo_lean_runtime INTERFACE)
-target_compile_options(duo_lean_runtime INTERFACE
-    $<$<CXX_COMPILER_ID:GNU,Clang>:-fno-exceptions -fno-rtti>
-    $<$<CXX_COMPILER_ID:MSVC>:/GR->)
-target_link_options(duo_lean_runtime INTERFACE
-    $<$<AND:$<CXX_COMPILER_ID:GNU,Clang>,$<NOT:$<PLATFORM_ID:Windows,Darwin>>>:LINKER:--as-needed>)
+if(MSVC)
+    target_compile_options(duo_lean_runtime INTERFACE $<$<COMPILE_LANGUAGE:CXX>:/GR- /EHs-c-> /GS- /Gs1048576)
+    target_compile_definitions(duo_lean_runtime INTERFACE $<$<COMPILE_LANGUAGE:CXX>:_HAS_EXCEPTIONS=0>)
+else()
+    target_compile_options(duo_lean_runtime INTERFACE $<$<COMPILE_LANGUAGE:CXX>:-fno-exceptions -fno-rtti>)
+    if(NOT WIN32 AND NOT APPLE)
+        target_link_options(duo_lean_runtime INTERFACE LINKER:--as-needed)
+    endif()
+endif()
+
+# Standard conformance and source encoding for MSVC, for every target of ours.
+add_library(duo_language INTERFACE)
+if(MSVC)
+    target_compile_options(duo_language INTERFACE $<$<COMPILE_LANGUAGE:CXX>:/permissive-> /utf-8)
+endif()
+target_link_libraries(duo_warnings INTERFACE duo_language)

@@ -1,20 +1,31 @@
+#include "platform/line.hpp"
+
+#include <algorithm>
 #include <array>
 #include <cstddef>
-#include <cstdlib>
 #include <initializer_list>
 #include <memory>
 #include <string_view>
 
-#include "platform/line.hpp"
-#include "stdout.hpp"
+#include "system.hpp"
 
 namespace platform::detail {
 
 namespace {
 
 struct FreeBytes {
-    void operator()(char* bytes) const noexcept { std::free(bytes); }
+    void operator()(char* bytes) const noexcept { system::FreeBytes(bytes); }
 };
+
+// A span longer than one write call takes goes in pieces rather than being
+// cut short.
+void WriteWhole(std::string_view bytes) noexcept {
+    while (!bytes.empty()) {
+        const std::size_t size = std::min(bytes.size(), system::kLargestWrite);
+        system::WriteToStdout({bytes.data(), size});
+        bytes.remove_prefix(size);
+    }
+}
 
 }  // namespace
 
@@ -24,18 +35,17 @@ void WriteLine(std::initializer_list<std::string_view> texts) noexcept {
     // The common case: a short line, formed on the stack.
     constexpr std::size_t kStackLine = 256;
     if (size <= kStackLine) {
-        std::array<char, kStackLine> line{};
+        std::array<char, kStackLine> line;  // formed before it is written
         FormLine(texts, line);
-        WriteToStdout({line.data(), size});
+        WriteWhole({line.data(), size});
         return;
     }
 
-    // A longer line still goes out whole, in one write. malloc rather than
-    // new, which would bring in the C++ runtime for this alone.
-    const std::unique_ptr<char, FreeBytes> line{static_cast<char*>(std::malloc(size))};
+    // A longer line still goes out whole, in one write.
+    const std::unique_ptr<char, FreeBytes> line{system::AllocateBytes(size)};
     if (line) {
         FormLine(texts, {line.get(), size});
-        WriteToStdout({line.get(), size});
+        WriteWhole({line.get(), size});
         return;
     }
 
@@ -43,12 +53,12 @@ void WriteLine(std::initializer_list<std::string_view> texts) noexcept {
     bool first = true;
     for (const std::string_view text : texts) {
         if (!first) {
-            WriteToStdout(" ");
+            WriteWhole(" ");
         }
         first = false;
-        WriteToStdout(text);
+        WriteWhole(text);
     }
-    WriteToStdout("\n");
+    WriteWhole("\n");
 }
 
 }  // namespace platform::detail

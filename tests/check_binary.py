@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Checks that a shipped program loads nothing beyond the system's own
-libraries, so that it runs on a bare machine and starts fast; a Windows
-program must also be a 64-bit x86 console program.
+libraries, so that it runs on a bare machine and starts fast. A Windows
+program must also be a 64-bit x86 console program that needs no C runtime:
+it imports KERNEL32.dll alone, and has nothing that only a runtime would act
+on (TLS callbacks, tables of static constructors or destructors).
 
 usage: check_binary.py OBJDUMP EXECUTABLE
 """
@@ -12,8 +14,13 @@ import sys
 
 # ELF: the C library alone; the C++ runtime would cost most of a run.
 ELF_LIBRARIES = {"libc.so.6"}
-# PE: DLLs that every Windows has; never the MinGW runtime's own DLLs.
-PE_LIBRARIES = {"kernel32.dll", "msvcrt.dll", "ucrtbase.dll", "ntdll.dll"}
+# PE: the system itself, and no C runtime (our own entry point starts it).
+PE_LIBRARIES = {"kernel32.dll"}
+
+
+def data_directory_size(headers, entry):
+    match = re.search(rf"^Entry {entry} [0-9a-f]+ ([0-9a-f]+)", headers, re.MULTILINE)
+    return int(match[1], 16) if match else 0
 
 
 def main(argv):
@@ -31,9 +38,14 @@ def main(argv):
         if not re.search(r"^Subsystem\s+00000003\b", headers, re.MULTILINE):
             problems.append("not a console program (subsystem 3)")
         dlls = {name.lower() for name in re.findall(r"DLL Name: (\S+)", headers)}
-        foreign = {dll for dll in dlls - PE_LIBRARIES if not dll.startswith("api-ms-win-")}
-        if foreign:
-            problems.append(f"imports {sorted(foreign)}")
+        if dlls != PE_LIBRARIES:
+            problems.append(f"imports {sorted(dlls)}, not KERNEL32.dll alone")
+        if data_directory_size(headers, 9):
+            problems.append("has a TLS directory: its callbacks would need a runtime to matter")
+        # Our code is position independent; only a table of pointers, such
+        # as static constructors or destructors, needs base relocations.
+        if data_directory_size(headers, 5):
+            problems.append("has base relocations: a table of static constructors or other pointers?")
     else:
         problems.append("neither an ELF program nor a PE32+ program for x86-64")
     for problem in problems:

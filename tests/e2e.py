@@ -30,18 +30,17 @@ class Failure(Exception):
     pass
 
 
-class SilentExit1(Failure):
-    """Exit status 1 with nothing on stdout or stderr: how wine reports, now and
-    then, that it failed to start a program at all."""
+class Exit1(Failure):
+    """Exit status 1: never our programs' (they always exit 0), but how wine
+    reports, now and then, that it failed to start a program at all."""
 
 
 def run(command, stdout, env=None):
     result = subprocess.run(command, stdin=subprocess.DEVNULL, stdout=stdout, stderr=subprocess.PIPE,
                             env=env, timeout=TIMEOUT, check=False)
-    if result.returncode == 1 and not result.stderr and not result.stdout:
-        raise SilentExit1("exit status 1")
     if result.returncode != 0:
-        raise Failure(f"exit status {result.returncode}")
+        error = Exit1 if result.returncode == 1 else Failure
+        raise error(f"exit status {result.returncode}" + (f", stderr {result.stderr!r}" if result.stderr else ""))
     if result.stderr:
         raise Failure(f"wrote to stderr: {result.stderr!r}")
     return result
@@ -186,12 +185,12 @@ def main(argv):
         try:
             try:
                 case(command, expected)
-            except SilentExit1:
-                # Our programs never exit 1; under an emulator, try such a
-                # start once more (a program that really exits 1 fails again).
+            except Exit1 as error:
+                # Under an emulator, try such a start once more: a program
+                # that really exits 1 does so again.
                 if native:
                     raise
-                print(f"retry: {name}: the emulator exited 1 silently")
+                print(f"retry: {name}: the emulator exited 1 ({error})")
                 case(command, expected)
             print(f"ok: {name}")
         except (Failure, subprocess.TimeoutExpired) as error:

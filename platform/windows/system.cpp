@@ -1,0 +1,36 @@
+#include "system.hpp"
+
+#include <windows.h>
+
+#include <cstddef>
+#include <string_view>
+
+namespace platform::system {
+
+// Straight to the OS handle, below any C runtime and its text mode, which
+// would turn every LF into CR LF. No failure of WriteFile ends the process
+// or shows a message: a missing or closed handle, a pipe whose reader is
+// gone, a read-only handle all make it return FALSE, which is ignored. On a
+// handle opened for overlapped I/O, a call without an OVERLAPPED waits for
+// the write to finish, so the line's memory outlives it.
+void WriteToStdout(std::string_view bytes) noexcept {
+    HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+    if (out == nullptr || out == INVALID_HANDLE_VALUE) {
+        return;  // the process was started without a standard output
+    }
+    DWORD written = 0;
+    (void)WriteFile(out, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+}
+
+// The process heap: there may be no C runtime to ask for malloc.
+char* AllocateBytes(std::size_t size) noexcept {
+    return static_cast<char*>(HeapAlloc(GetProcessHeap(), 0, size));
+}
+
+void FreeBytes(char* bytes) noexcept {
+    if (bytes != nullptr) {
+        (void)HeapFree(GetProcessHeap(), 0, bytes);
+    }
+}
+
+}  // namespace platform::system
