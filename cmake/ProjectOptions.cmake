@@ -34,3 +34,11 @@ if(MSVC)
     target_compile_options(duo_language INTERFACE $<$<COMPILE_LANGUAGE:CXX>:/permissive-> /utf-8)
 endif()
 target_link_libraries(duo_warnings INTERFACE duo_language)
+
+# MinGW-w64 programs that use the compiler's runtime (the tests; the shipped
+# programs use none) link it in, so that they run on a bare Windows, or here
+# under wine, with system DLLs alone.
+add_library(duo_static_runtime INTERFACE)
+if(MINGW)
+    target_link_options(duo_static_runtime INTERFACE -static)
+endif()

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <initializer_list>
 #include <memory>
+#include <span>
 #include <string_view>
 
 #include "system.hpp"
@@ -36,16 +37,20 @@ void WriteLine(std::initializer_list<std::string_view> texts) noexcept {
     constexpr std::size_t kStackLine = 256;
     if (size <= kStackLine) {
         std::array<char, kStackLine> line;  // formed before it is written
-        FormLine(texts, line);
-        WriteWhole({line.data(), size});
+        WriteLineIn(texts, line);
         return;
     }
 
-    // A longer line still goes out whole, in one write.
+    // A longer line still goes out whole, in one write, when there is memory.
     const std::unique_ptr<char, FreeBytes> line{system::AllocateBytes(size)};
-    if (line) {
-        FormLine(texts, {line.get(), size});
-        WriteWhole({line.get(), size});
+    WriteLineIn(texts, line ? std::span<char>{line.get(), size} : std::span<char>{});
+}
+
+void WriteLineIn(std::initializer_list<std::string_view> texts, std::span<char> memory) noexcept {
+    const std::size_t size = LineSize(texts);
+    if (size <= memory.size()) {
+        FormLine(texts, memory);
+        WriteWhole({memory.data(), size});
         return;
     }
 

@@ -6,7 +6,7 @@
 #       -DTOOLCHAIN_FILE=...] -P build_alone.cmake
 
 file(REMOVE_RECURSE "${WORK_DIR}")
-set(configure_arguments -S "${SOURCE_DIR}" -B "${WORK_DIR}" -DBUILD_TESTING=OFF -DDUO_BUILD_BENCH=OFF)
+set(configure_arguments -S "${SOURCE_DIR}" -B "${WORK_DIR}" -DDUO_DEVELOPER_MODE=OFF)
 if(GENERATOR)
     list(APPEND configure_arguments -G "${GENERATOR}")
 endif()

@@ -3,6 +3,7 @@
 #include <limits>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -16,7 +17,8 @@ namespace {
 constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
 constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
 
-// Texts and std::int64_t only: nothing slips through a silent conversion.
+// Texts and signed 64-bit integers only: nothing slips through a silent
+// conversion. Both spellings of a 64-bit integer work on every platform.
 template <typename... Operands>
 concept Writable = requires(const Operands&... operands) {
     platform::WriteLine(operands...);
@@ -26,15 +28,32 @@ static_assert(Writable<decltype("a string literal")>);
 static_assert(Writable<const char*>);
 static_assert(Writable<std::string>);
 static_assert(Writable<std::string_view, std::int64_t>);
+static_assert(Writable<long long>);
+static_assert(Writable<long> == (sizeof(long) == 8));
 static_assert(!Writable<>);
 static_assert(!Writable<bool>);
 static_assert(!Writable<char>);
+static_assert(!Writable<signed char>);
+static_assert(!Writable<char8_t>);
+static_assert(!Writable<wchar_t>);
+static_assert(!Writable<short>);
 static_assert(!Writable<int>);
 static_assert(!Writable<std::int32_t>);
 static_assert(!Writable<std::uint64_t>);
+static_assert(!Writable<unsigned long long>);
 static_assert(!Writable<double>);
 static_assert(!Writable<std::nullptr_t>);
 static_assert(!Writable<decltype("a string literal"), int>);
+
+// A number's text cannot outlive its digits: a temporary neither converts to
+// a view nor hands one out.
+template <typename T>
+concept ViewableAsRvalue = requires(T&& number) {
+    std::forward<T>(number).View();
+};
+static_assert(!std::is_convertible_v<platform::DecimalText, std::string_view>);
+static_assert(!ViewableAsRvalue<platform::DecimalText>);
+static_assert(ViewableAsRvalue<platform::DecimalText&>);
 
 template <typename... Operands>
 std::string Formed(const Operands&... operands) {
@@ -55,6 +74,7 @@ TEST(FormLine, RendersOperandsSeparatedByOneSpaceAndEndsWithLf) {
         {Formed(kMin), "-9223372036854775808\n"},
         {Formed("value ", kMin), "value  -9223372036854775808\n"},
         {Formed(std::int64_t{1}, "a", std::int64_t{-1}, std::string_view{"b"}), "1 a -1 b\n"},
+        {Formed(-1LL, kMax), "-1 9223372036854775807\n"},
         {Formed(""), "\n"},
         {Formed("a", "", "b"), "a  b\n"},
         {Formed("", "b"), " b\n"},
@@ -80,6 +100,17 @@ TEST(WriteLine, WritesShortAndLongLinesWhole) {
     platform::WriteLine(long_text, std::int64_t{1});
     const std::string written = capture.Release();
     EXPECT_EQ(written, "value  -9223372036854775808\n" + long_text + " 1\n");
+}
+
+// With no memory for a long line, its pieces still make the same bytes.
+TEST(WriteLine, WritesTheSameBytesInPiecesWithoutMemory) {
+    const std::string long_text(1'000, 'x');
+    tests::StdoutCapture capture;
+    ASSERT_TRUE(capture.Started());
+    platform::detail::WriteLineIn({"value ", long_text, ""}, {});
+    platform::detail::WriteLineIn({""}, {});
+    const std::string written = capture.Release();
+    EXPECT_EQ(written, "value  " + long_text + " \n\n");
 }
 
 }  // namespace

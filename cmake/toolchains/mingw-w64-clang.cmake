@@ -25,7 +25,7 @@ string(JOIN " " CMAKE_CXX_FLAGS_INIT
     -isystem ${duo_gcc_dir}/include/c++/${DUO_MINGW_TRIPLE}
     -isystem ${duo_gcc_dir}/include/c++/backward)
 
-# lld, and GCC's runtime linked in so that only system DLLs are imported. Its
-# static libgcc_eh keeps thread-local data through winpthread, which Clang's
-# driver does not add by itself (lld finds archives in any order).
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-fuse-ld=lld -L${duo_gcc_dir} -static -lpthread")
+# lld, and GCC's runtime libraries. Linked statically (as the tests are), its
+# libgcc_eh keeps thread-local data through winpthread, which Clang's driver
+# does not add by itself (lld finds archives in any order).
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-fuse-ld=lld -L${duo_gcc_dir} -lpthread")

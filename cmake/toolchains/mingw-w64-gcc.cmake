@@ -7,7 +7,3 @@ set(duo_packages "g++-mingw-w64-x86-64-posix")
 duo_require_program(CMAKE_C_COMPILER ${duo_packages} ${DUO_MINGW_TRIPLE}-gcc-posix)
 duo_require_program(CMAKE_CXX_COMPILER ${duo_packages} ${DUO_MINGW_TRIPLE}-g++-posix)
 duo_require_program(CMAKE_RC_COMPILER ${duo_packages} ${DUO_MINGW_TRIPLE}-windres)
-
-# The programs must run on a bare Windows: link the compiler's own runtime
-# (libstdc++, libgcc, winpthread) in, so that only system DLLs are imported.
-set(CMAKE_EXE_LINKER_FLAGS_INIT -static)

@@ -14,21 +14,27 @@ public:
     constexpr explicit DecimalText(std::int64_t number) noexcept {
         // Work on the magnitude as unsigned: negating the most negative value
         // as signed would overflow.
+        // The 20 places always suffice, so they are filled through a plain
+        // pointer (see FormLine).
         const auto bits = static_cast<std::uint64_t>(number);
         std::uint64_t magnitude = number < 0 ? 0 - bits : bits;
+        char* const digits = digits_.data();
         do {
-            digits_[--first_] = static_cast<char>('0' + magnitude % 10);
+            digits[--first_] = static_cast<char>('0' + magnitude % 10);
             magnitude /= 10;
         } while (magnitude != 0);
         if (number < 0) {
-            digits_[--first_] = '-';
+            digits[--first_] = '-';
         }
     }
 
-    // Implicit, so that a line's operands can be gathered as plain texts.
-    constexpr operator std::string_view() const noexcept {
+    // The digits, for as long as this object lives. Only a named object has
+    // them: a view of a temporary's digits would dangle at once, so there is
+    // neither an implicit conversion nor a View() of an rvalue.
+    [[nodiscard]] constexpr std::string_view View() const& noexcept {
         return {digits_.data() + first_, digits_.size() - first_};
     }
+    [[nodiscard]] std::string_view View() const&& = delete;
 
 private:
     std::array<char, 20> digits_{};

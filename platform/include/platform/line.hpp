@@ -8,23 +8,45 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <type_traits>
 
 #include "platform/decimal.hpp"
 
 namespace platform {
 
-// A line is made of texts and of numbers that are exactly std::int64_t.
-// Anything else (bool, char, int, ...) is refused at compile time instead of
-// being converted silently.
+// A number on a line: any signed 64-bit integer type (std::int64_t is long on
+// some platforms and long long on others; both are welcome everywhere).
 template <typename T>
-concept LineOperand = std::same_as<T, std::int64_t> ||
+concept Int64 = std::signed_integral<T> && sizeof(T) == sizeof(std::int64_t);
+
+// A line is made of texts and of signed 64-bit numbers. Anything else (bool,
+// char, int, unsigned, floating point, nullptr) is refused at compile time
+// instead of being converted silently.
+template <typename T>
+concept LineOperand = Int64<T> ||
     (std::convertible_to<const T&, std::string_view> && !std::is_null_pointer_v<T>);
 
 namespace detail {
 
 constexpr std::string_view AsText(std::string_view text) noexcept { return text; }
-constexpr DecimalText AsText(std::int64_t number) noexcept { return DecimalText(number); }
+template <Int64 Number>
+constexpr DecimalText AsText(Number number) noexcept {
+    return DecimalText(static_cast<std::int64_t>(number));
+}
+
+constexpr std::string_view View(std::string_view text) noexcept { return text; }
+constexpr std::string_view View(const DecimalText& number) noexcept { return number.View(); }
+
+// Calls `use` with the line's pieces as texts: numbers' digits are held in a
+// local tuple, alive for the whole call.
+template <typename Use, typename... Operands>
+constexpr auto WithTexts(Use use, const Operands&... operands) noexcept {
+    const std::tuple texts{AsText(operands)...};
+    return std::apply(
+        [&use](const auto&... text) { return use(std::initializer_list<std::string_view>{View(text)...}); },
+        texts);
+}
 
 // One space between neighbours and one LF at the end: as many extra bytes as
 // there are texts.
@@ -33,31 +55,28 @@ constexpr std::size_t LineSize(std::initializer_list<std::string_view> texts) no
                            [](std::size_t size, std::string_view text) { return size + text.size(); });
 }
 
-// `out` holds at least LineSize(texts) bytes.
+// `out` holds at least LineSize(texts) bytes: every caller checks that first,
+// so the bytes are placed through a plain pointer, not through span's
+// indexing, whose checks under _GLIBCXX_ASSERTIONS would report through the
+// C++ runtime library that the programs must not load.
 constexpr void FormLine(std::initializer_list<std::string_view> texts, std::span<char> out) noexcept {
-    std::size_t next = 0;
+    char* next = out.data();
     bool first = true;
     for (const std::string_view text : texts) {
         if (!first) {
-            out[next++] = ' ';
+            *next++ = ' ';
         }
         first = false;
-        std::char_traits<char>::copy(&out[next], text.data(), text.size());
-        next += text.size();
+        next = std::char_traits<char>::copy(next, text.data(), text.size()) + text.size();
     }
-    out[next] = '\n';
-}
-
-constexpr std::size_t FormLineIfItFits(std::initializer_list<std::string_view> texts,
-                                       std::span<char> out) noexcept {
-    const std::size_t size = LineSize(texts);
-    if (size <= out.size()) {
-        FormLine(texts, out);
-    }
-    return size;
+    *next = '\n';
 }
 
 void WriteLine(std::initializer_list<std::string_view> texts) noexcept;
+
+// Writes the line in one write when `memory` holds it, else in pieces (when
+// there was no memory for a long line). WriteLine's last step.
+void WriteLineIn(std::initializer_list<std::string_view> texts, std::span<char> memory) noexcept;
 
 }  // namespace detail
 
@@ -65,17 +84,23 @@ void WriteLine(std::initializer_list<std::string_view> texts) noexcept;
 // a line that does not fit leaves `out` untouched.
 template <LineOperand First, LineOperand... Rest>
 constexpr std::size_t FormLine(std::span<char> out, const First& first, const Rest&... rest) noexcept {
-    // The numbers' texts are temporaries: they live only until the end of
-    // this statement, so the whole line is formed within it.
-    return detail::FormLineIfItFits({detail::AsText(first), detail::AsText(rest)...}, out);
+    return detail::WithTexts(
+        [out](std::initializer_list<std::string_view> texts) {
+            const std::size_t size = detail::LineSize(texts);
+            if (size <= out.size()) {
+                detail::FormLine(texts, out);
+            }
+            return size;
+        },
+        first, rest...);
 }
 
 // Writes one line to standard output in a single write. The result of the
 // write is ignored: a failed write never ends the program.
 template <LineOperand First, LineOperand... Rest>
 void WriteLine(const First& first, const Rest&... rest) noexcept {
-    // As in FormLine, the numbers' texts live until the end of this statement.
-    detail::WriteLine({detail::AsText(first), detail::AsText(rest)...});
+    detail::WithTexts([](std::initializer_list<std::string_view> texts) { detail::WriteLine(texts); }, first,
+                      rest...);
 }
 
 }  // namespace platform
