@@ -18,6 +18,7 @@ endif()
 # platform/): with MSVC, no stack cookies (/GS), whose checks live there, and
 # stack probes only for frames past 1 MB, which none of ours comes near.
 add_library(duo_lean_runtime INTERFACE)
+target_link_libraries(duo_lean_runtime INTERFACE duo_reproducible)
 if(MSVC)
     target_compile_options(duo_lean_runtime INTERFACE $<$<COMPILE_LANGUAGE:CXX>:/GR- /EHs-c-> /GS- /Gs1048576)
     target_compile_definitions(duo_lean_runtime INTERFACE $<$<COMPILE_LANGUAGE:CXX>:_HAS_EXCEPTIONS=0>)

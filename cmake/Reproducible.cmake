@@ -1,0 +1,47 @@
+# Reproducible builds: one commit gives the same bytes wherever and whenever
+# it is built. Time stamps come from SOURCE_DATE_EPOCH when it is set, else
+# from the last commit; build paths stay out of the binaries.
+
+if(DEFINED ENV{SOURCE_DATE_EPOCH})
+    set(DUO_SOURCE_DATE_EPOCH $ENV{SOURCE_DATE_EPOCH})
+else()
+    find_package(Git QUIET)
+    if(GIT_FOUND)
+        execute_process(COMMAND ${GIT_EXECUTABLE} log -1 --format=%ct
+            WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+            OUTPUT_VARIABLE DUO_SOURCE_DATE_EPOCH OUTPUT_STRIP_TRAILING_WHITESPACE
+            RESULT_VARIABLE git_result ERROR_QUIET)
+    endif()
+    if(NOT GIT_FOUND OR NOT git_result EQUAL 0 OR NOT DUO_SOURCE_DATE_EPOCH MATCHES "^[0-9]+$")
+        set(DUO_SOURCE_DATE_EPOCH 315532800)  # 1980-01-01, the earliest time a ZIP holds
+    endif()
+    # A new commit or checkout moves the time stamp.
+    if(EXISTS ${PROJECT_SOURCE_DIR}/.git/logs/HEAD)
+        set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/.git/logs/HEAD)
+    endif()
+endif()
+
+add_library(duo_reproducible INTERFACE)
+if(MSVC)
+    # Time stamps become a hash of the contents.
+    target_compile_options(duo_reproducible INTERFACE /Brepro)
+    target_link_options(duo_reproducible INTERFACE /Brepro)
+else()
+    target_compile_options(duo_reproducible INTERFACE
+        $<$<NOT:$<CONFIG:Debug>>:-ffile-prefix-map=${PROJECT_SOURCE_DIR}/=
+                                 -ffile-prefix-map=${CMAKE_BINARY_DIR}/=>)
+    if(MINGW AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+        # lld writes the PE header's time stamp it is given.
+        target_link_options(duo_reproducible INTERFACE LINKER:-Xlink=-timestamp:${DUO_SOURCE_DATE_EPOCH})
+    endif()
+endif()
+
+# GNU ld takes the PE header's time stamp from SOURCE_DATE_EPOCH in its
+# environment, so the program's link step gets one.
+function(duo_reproducible_link target)
+    if(MINGW AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+        set_target_properties(${target} PROPERTIES
+            CXX_LINKER_LAUNCHER "${CMAKE_COMMAND};-E;env;SOURCE_DATE_EPOCH=${DUO_SOURCE_DATE_EPOCH}"
+            C_LINKER_LAUNCHER "${CMAKE_COMMAND};-E;env;SOURCE_DATE_EPOCH=${DUO_SOURCE_DATE_EPOCH}")
+    endif()
+endfunction()
