@@ -1,15 +1,9 @@
 /* The floor for the start-up benchmark on POSIX: a C program that makes the
    same write calls with the same bytes, and nothing else. Built once per
-   program (FLOOR_SOMETHING or FLOOR_PELLOX). */
+   program. */
 #include <unistd.h>
 
-#if defined(FLOOR_SOMETHING)
-#define FIRST "overflow occured\n"
-#define SECOND "value  -9223372036854775808\n"
-#else
-#define FIRST "FuncA\n"
-#define SECOND "FuncB\n"
-#endif
+#include "floor_lines.h"
 
 int main(void) {
     /* Results unused, as in the programs (held so no C library complains). */

@@ -1,15 +1,9 @@
 /* The floor for the start-up benchmark on Windows: the same bytes in the same
    two WriteFile calls from the image's own entry point, with no C runtime,
-   and nothing else. Built once per program (FLOOR_SOMETHING or FLOOR_PELLOX). */
+   and nothing else. Built once per program. */
 #include <windows.h>
 
-#if defined(FLOOR_SOMETHING)
-#define FIRST "overflow occured\n"
-#define SECOND "value  -9223372036854775808\n"
-#else
-#define FIRST "FuncA\n"
-#define SECOND "FuncB\n"
-#endif
+#include "floor_lines.h"
 
 void DuoStart(void) {
     HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);

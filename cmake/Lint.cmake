@@ -17,7 +17,7 @@ file(GLOB_RECURSE duo_lint_sources CONFIGURE_DEPENDS
     ${PROJECT_SOURCE_DIR}/something/*.cpp
     ${PROJECT_SOURCE_DIR}/pellox/*.cpp ${PROJECT_SOURCE_DIR}/pellox/*.hpp
     ${PROJECT_SOURCE_DIR}/tests/*.cpp ${PROJECT_SOURCE_DIR}/tests/*.hpp
-    ${PROJECT_SOURCE_DIR}/bench/*.c)
+    ${PROJECT_SOURCE_DIR}/bench/*.c ${PROJECT_SOURCE_DIR}/bench/*.h)
 
 set(duo_lint_checks)
 set(duo_lint ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/cmake/lint.py)
