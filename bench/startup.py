@@ -62,8 +62,8 @@ def main(argv):
         sys.exit(__doc__)
     print(f"Instructions by callgrind; wall time: {ROUNDS} interleaved pairs with the floor, "
           "median of the per-round ratios.\n")
-    print("| program | instructions | vs floor | write calls | wall vs floor | wall time (µs, median) |")
-    print("|---|---:|---:|---:|---:|---:|")
+    print("| program | instructions | vs floor | write calls | wall vs floor |")
+    print("|---|---:|---:|---:|---:|")
     missed = []
     for name, program, floor in zip(rows[0::3], rows[1::3], rows[2::3]):
         data = subprocess.run([floor], capture_output=True, check=True).stdout
@@ -74,21 +74,15 @@ def main(argv):
         writes = {label: write_calls(c) for label, c in commands.items()}
         floor_label = f"C floor ({name})"
         floor_run = spawner(commands[floor_label])
-        walls = {}
-        for label, command in commands.items():
-            if label != floor_label:
-                ratio, seconds, floor_seconds, _ = paired_ratio(spawner(command), floor_run, ROUNDS)
-                walls[label] = (ratio, seconds)
-                walls.setdefault(floor_label, (1.0, floor_seconds))
+        walls = {label: paired_ratio(spawner(command), floor_run, ROUNDS)[0] if label != floor_label else 1.0
+                 for label, command in commands.items()}
         floor_count = counts[floor_label]
         for label in commands:
             ratio = counts[label] / floor_count
-            wall_ratio, seconds = walls[label]
-            print(f"| {label} | {counts[label]:,} | {ratio:.3f}x | {writes[label]} | {wall_ratio:.3f}x "
-                  f"| {seconds * 1e6:.0f} |")
+            print(f"| {label} | {counts[label]:,} | {ratio:.3f}x | {writes[label]} | {walls[label]:.3f}x |")
         if counts[name] > INSTRUCTION_BUDGET * floor_count:
             missed.append(f"{name}: {counts[name] / floor_count:.3f}x the floor's instructions")
-        if writes[name] != writes[f"C floor ({name})"]:
+        if writes[name] != writes[floor_label]:
             missed.append(f"{name}: {writes[name]} write calls")
     print(f"\nBudgets: at most {INSTRUCTION_BUDGET}x the floor's instructions, the floor's write calls.")
     for miss in missed:

@@ -41,7 +41,6 @@ endif()
 function(duo_reproducible_link target)
     if(MINGW AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
         set_target_properties(${target} PROPERTIES
-            CXX_LINKER_LAUNCHER "${CMAKE_COMMAND};-E;env;SOURCE_DATE_EPOCH=${DUO_SOURCE_DATE_EPOCH}"
-            C_LINKER_LAUNCHER "${CMAKE_COMMAND};-E;env;SOURCE_DATE_EPOCH=${DUO_SOURCE_DATE_EPOCH}")
+            CXX_LINKER_LAUNCHER "${CMAKE_COMMAND};-E;env;SOURCE_DATE_EPOCH=${DUO_SOURCE_DATE_EPOCH}")
     endif()
 endfunction()

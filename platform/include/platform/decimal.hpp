@@ -13,9 +13,8 @@ class DecimalText {
 public:
     constexpr explicit DecimalText(std::int64_t number) noexcept {
         // Work on the magnitude as unsigned: negating the most negative value
-        // as signed would overflow.
-        // The 20 places always suffice, so they are filled through a plain
-        // pointer (see FormLine).
+        // as signed would overflow. The 20 places always suffice, so they are
+        // filled through a plain pointer (see FormLine).
         const auto bits = static_cast<std::uint64_t>(number);
         std::uint64_t magnitude = number < 0 ? 0 - bits : bits;
         char* const digits = digits_.data();
