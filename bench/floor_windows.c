@@ -1,14 +1,13 @@
 /* The floor for the start-up benchmark on Windows: the same bytes in the same
-   two WriteFile calls from the image's own entry point, with no C runtime,
-   and nothing else. Built once per program. */
-#include <windows.h>
-
-#include "floor_lines.h"
+   WriteFile calls from the image's own entry point, with no C runtime, and
+   nothing else. Built once per program, from that program's expected lines. */
+#include "expected_lines.h"
+#include "platform/win32.h"
 
 void DuoStart(void) {
     HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
     DWORD written = 0;
-    (void)WriteFile(out, FIRST, sizeof FIRST - 1, &written, NULL);
-    (void)WriteFile(out, SECOND, sizeof SECOND - 1, &written, NULL);
+#define WRITE_LINE(line) (void)WriteFile(out, (line), sizeof(line) - 1, &written, NULL);
+    EXPECTED_LINES(WRITE_LINE)
     ExitProcess(0);
 }

@@ -1,12 +1,18 @@
 # A shipped program: how it is built, started and linked, its version resource
-# and manifest on Windows, and where it is installed.
-#   duo_add_program(<name> DESCRIPTION <text> SOURCES <source>...)
+# and manifest on Windows, where it is installed, and what it prints.
+#   duo_add_program(<name> DESCRIPTION <text> EXPECTED <file> SOURCES <source>...)
+# EXPECTED names the file of the program's exact output, one line per write:
+# the tests, benchmark floors and fixtures all take the bytes from there.
+# Every program is listed in the global property DUO_PROGRAMS.
 function(duo_add_program name)
-    cmake_parse_arguments(PARSE_ARGV 1 arg "" "DESCRIPTION" "SOURCES")
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "DESCRIPTION;EXPECTED" "SOURCES")
     add_executable(${name} ${arg_SOURCES})
     target_compile_features(${name} PRIVATE cxx_std_20)
     target_link_libraries(${name} PRIVATE duo_platform_start duo_warnings duo_lean_runtime)
     duo_reproducible_link(${name})
+    cmake_path(ABSOLUTE_PATH arg_EXPECTED BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
+    set_target_properties(${name} PROPERTIES DUO_EXPECTED_OUTPUT ${arg_EXPECTED})
+    set_property(GLOBAL APPEND PROPERTY DUO_PROGRAMS ${name})
 
     if(WIN32)
         set(DUO_PROGRAM ${name})
@@ -24,4 +30,23 @@ function(duo_add_program name)
     endif()
 
     install(TARGETS ${name} RUNTIME COMPONENT programs)
+endfunction()
+
+# Writes <folder>/expected_lines.h, which gives a C or C++ program the lines
+# that <program> prints, as string literals, through an X macro:
+#   #define EXPECTED_LINES(LINE) LINE("first\n") LINE("second\n")
+# For the benchmark's floors and the tests' fixtures.
+function(duo_expected_lines_header program folder)
+    get_target_property(expected ${program} DUO_EXPECTED_OUTPUT)
+    file(STRINGS ${expected} lines)
+    set(literals "")
+    foreach(line IN LISTS lines)
+        string(REPLACE "\\" "\\\\" line "${line}")
+        string(REPLACE "\"" "\\\"" line "${line}")
+        string(APPEND literals " LINE(\"${line}\\n\")")
+    endforeach()
+    file(CONFIGURE OUTPUT ${folder}/expected_lines.h CONTENT
+        "/* What ${program} prints, one line per write (generated from its expected output). */\n#define EXPECTED_LINES(LINE)${literals}\n"
+        @ONLY)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${expected})
 endfunction()

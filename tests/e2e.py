@@ -3,10 +3,11 @@
 kind of standard output it may be given, and checks the exact bytes, an empty
 standard error and exit status 0.
 
-usage: e2e.py PROGRAM -- [PREFIX...] EXECUTABLE
+usage: e2e.py EXPECTED_FILE -- [PREFIX...] EXECUTABLE
 
-PROGRAM names the row of the table below; PREFIX is an optional launcher such
-as an emulator, so the same cases run native and cross builds alike.
+EXPECTED_FILE holds what the program prints, one line per write; PREFIX is an
+optional launcher such as an emulator, so the same cases run native and cross
+builds alike.
 """
 
 import os
@@ -15,12 +16,6 @@ import shutil
 import subprocess
 import sys
 import tempfile
-
-# What each program prints, line by line: one write per line.
-EXPECTED_LINES = {
-    "something": [b"overflow occured\n", b"value  -9223372036854775808\n"],
-    "pellox": [b"FuncA\n", b"FuncB\n"],
-}
 
 ARGUMENTS = ["--help", "-x", "two words", ""]
 TIMEOUT = 300  # seconds; an emulator's first start may set itself up
@@ -157,9 +152,10 @@ def case_injected_write_errors(command, expected_lines):
 
 
 def main(argv):
-    if len(argv) < 4 or argv[2] != "--" or argv[1] not in EXPECTED_LINES:
+    if len(argv) < 4 or argv[2] != "--":
         sys.exit(__doc__)
-    lines = EXPECTED_LINES[argv[1]]
+    with open(argv[1], "rb") as expected:
+        lines = expected.read().splitlines(keepends=True)
     command = argv[3:]
     native = len(command) == 1
 

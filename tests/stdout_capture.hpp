@@ -3,7 +3,7 @@
 #include <string>
 
 #if defined(_WIN32)
-#include <windows.h>
+#include "platform/win32.h"
 #endif
 
 namespace tests {

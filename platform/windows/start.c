@@ -3,12 +3,22 @@
    they import KERNEL32.dll alone. Written in C, because C++ does not allow a
    call to main. Nothing here runs static constructors, atexit handlers or TLS
    callbacks; the binary check fails a program that has any. */
-#include <windows.h>
+#include "platform/win32.h"
 
 int main(void);
 
+/* Windows moves an image to a random base (ASLR) only when it can relocate
+   it, that is when the image has a base relocation table; the linkers write
+   one only for an absolute address, and our code has none (it is all
+   relative). This pointer to the entry point is one: a single relocation,
+   the least that makes Windows apply ASLR. Nothing calls through it;
+   DuoStart only reads it, so that no linker drops it as unused. */
+void DuoStart(void);
+static void (*const volatile relocated_by_windows)(void) = DuoStart;
+
 /* The entry point (linked as such, see platform/CMakeLists.txt). */
 void DuoStart(void) {
+    (void)relocated_by_windows;
     /* A hard error on the device behind standard output (removed media, say)
        fails the write instead of waiting in a system message box. */
     (void)SetErrorMode(GetErrorMode() | SEM_FAILCRITICALERRORS);

@@ -1,6 +1,6 @@
 #include "system.hpp"
 
-#include <windows.h>
+#include "platform/win32.h"
 
 #include <cstddef>
 #include <string_view>
