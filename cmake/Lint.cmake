@@ -1,6 +1,7 @@
 # Static analysis and formatting, as targets:
-#   format-check  fail on any source that clang-format would change
-#   format        reformat the sources in place
+#   format-check  fail on any tracked C or C++ file that clang-format would
+#                 change, whatever its folder
+#   format        reformat them in place
 #   tidy          clang-tidy with .clang-tidy, every finding an error
 #   cppcheck      cppcheck, every finding an error
 #   tidy-windows, cppcheck-windows
@@ -12,13 +13,6 @@
 
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 
-file(GLOB_RECURSE duo_lint_sources CONFIGURE_DEPENDS
-    ${PROJECT_SOURCE_DIR}/platform/*.cpp ${PROJECT_SOURCE_DIR}/platform/*.hpp ${PROJECT_SOURCE_DIR}/platform/*.c
-    ${PROJECT_SOURCE_DIR}/something/*.cpp
-    ${PROJECT_SOURCE_DIR}/pellox/*.cpp ${PROJECT_SOURCE_DIR}/pellox/*.hpp
-    ${PROJECT_SOURCE_DIR}/tests/*.cpp ${PROJECT_SOURCE_DIR}/tests/*.hpp
-    ${PROJECT_SOURCE_DIR}/bench/*.c ${PROJECT_SOURCE_DIR}/bench/*.h)
-
 set(duo_lint_checks)
 set(duo_lint ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/cmake/lint.py)
 set(duo_cppcheck_options
@@ -27,12 +21,9 @@ set(duo_cppcheck_options
 
 find_program(CLANG_FORMAT NAMES clang-format clang-format-14)
 if(CLANG_FORMAT)
-    add_custom_target(format-check
-        COMMAND ${CLANG_FORMAT} --dry-run --Werror ${duo_lint_sources}
-        WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} VERBATIM)
-    add_custom_target(format
-        COMMAND ${CLANG_FORMAT} -i ${duo_lint_sources}
-        WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} VERBATIM)
+    foreach(kind IN ITEMS format-check format)
+        add_custom_target(${kind} COMMAND ${duo_lint} ${kind} ${CLANG_FORMAT} ${PROJECT_SOURCE_DIR} VERBATIM)
+    endforeach()
     list(APPEND duo_lint_checks format-check)
 endif()
 

@@ -4,10 +4,16 @@ database, quietly: a clean pass prints nothing but a summary line.
 
 usage: lint.py tidy CLANG_TIDY BUILD_DIR SOURCE_DIR
        lint.py cppcheck CPPCHECK BUILD_DIR SOURCE_DIR [CPPCHECK_OPTION...]
+       lint.py format-check CLANG_FORMAT SOURCE_DIR
+       lint.py format CLANG_FORMAT SOURCE_DIR
 
-Exits with the analyzer's status: any finding is an error.
+The analyzers take our translation units from the compile database, and the
+headers those include from anywhere in the source tree; clang-format takes
+every tracked C and C++ file, whatever its folder. Exits with the tool's
+status: any finding is an error.
 """
 
+import fnmatch
 import json
 import os
 import re
@@ -27,7 +33,35 @@ def own_sources(build_dir, source_dir):
     return sorted(f for f in files if f.startswith(source_dir) and not f.startswith(build_dirs))
 
 
+SOURCE_PATTERNS = ["*.c", "*.cpp", "*.h", "*.hpp"]
+
+
+def tracked_sources(source_dir):
+    """Every C and C++ file git tracks or would (not ignored); outside a git
+    checkout, every one in the source tree but its build folders."""
+    listed = subprocess.run(["git", "ls-files", "-z", "--cached", "--others", "--exclude-standard", "--",
+                             *SOURCE_PATTERNS], cwd=source_dir, capture_output=True, check=False)
+    if listed.returncode == 0:
+        files = {os.path.join(source_dir, f) for f in listed.stdout.decode().split("\0") if f}
+        return sorted(f for f in files if os.path.isfile(f))  # not those deleted meanwhile
+    top = os.path.join(source_dir, "build")
+    return sorted(os.path.join(folder, f) for folder, _, files in os.walk(source_dir)
+                  if not folder.startswith(top) and "/." not in folder
+                  for f in files if any(fnmatch.fnmatch(f, p) for p in SOURCE_PATTERNS))
+
+
+def format_sources(kind, tool, source_dir):
+    sources = tracked_sources(source_dir)
+    fix = ["-i"] if kind == "format" else ["--dry-run", "--Werror"]
+    result = subprocess.run([tool, *fix, *sources], cwd=source_dir, check=False)
+    print(f"{os.path.basename(tool)}: {len(sources)} files: "
+          f"{'clean' if result.returncode == 0 else 'FINDINGS'}")
+    return result.returncode
+
+
 def main(argv):
+    if len(argv) == 4 and argv[1] in ("format-check", "format"):
+        return format_sources(*argv[1:])
     if len(argv) < 5 or argv[1] not in ("tidy", "cppcheck"):
         sys.exit(__doc__)
     kind, tool, build_dir, source_dir, extra = argv[1], argv[2], argv[3], argv[4], argv[5:]
@@ -35,7 +69,12 @@ def main(argv):
     if not sources:
         sys.exit(f"lint.py: no translation unit of ours in {build_dir}/compile_commands.json")
     if kind == "tidy":
-        command = [tool, "-p", build_dir, "--quiet", *sources]
+        # Headers in any folder that holds tracked sources (the build
+        # folders hold only generated ones).
+        top = os.path.realpath(source_dir)
+        folders = sorted({os.path.relpath(f, top).split(os.sep)[0] for f in tracked_sources(top)} - {"build"})
+        header_filter = f"^{re.escape(top)}/({'|'.join(map(re.escape, folders))})/"
+        command = [tool, "-p", build_dir, "--quiet", f"--header-filter={header_filter}", *sources]
     else:
         command = [tool, f"--project={build_dir}/compile_commands.json", *extra,
                    *(f"--file-filter={f}" for f in sources)]
