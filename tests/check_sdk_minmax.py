@@ -10,6 +10,7 @@ forced in first, and windows.h, found first).
 usage: check_sdk_minmax.py BUILD_DIR SOURCE_DIR SDK_DIR
 """
 
+import concurrent.futures
 import json
 import os
 import shlex
@@ -41,18 +42,21 @@ def main(argv):
             if os.path.realpath(e["file"]).startswith(source_dir + os.sep) and e["file"].endswith(".cpp")]
     if not ours:
         sys.exit(f"check_sdk_minmax.py: no C++ unit of ours in {build_dir}/compile_commands.json")
-    failed = 0
-    for entry in ours:
+    def compile_again(entry):
         compiler, *arguments = without_outputs(shlex.split(entry["command"]))
         command = [compiler, "-isystem", sdk_dir, "-include", os.path.join(sdk_dir, "first.h"), *arguments,
                    "-fsyntax-only"]
-        result = subprocess.run(command, cwd=entry["directory"], capture_output=True, text=True, check=False)
-        name = os.path.relpath(entry["file"], source_dir)
-        if result.returncode:
-            failed += 1
-            print(f"FAIL: {name}\n{result.stderr}")
-        else:
-            print(f"ok: {name}")
+        return entry, subprocess.run(command, cwd=entry["directory"], capture_output=True, text=True, check=False)
+
+    failed = 0
+    with concurrent.futures.ThreadPoolExecutor(os.cpu_count()) as pool:
+        for entry, result in pool.map(compile_again, ours):
+            name = os.path.relpath(entry["file"], source_dir)
+            if result.returncode:
+                failed += 1
+                print(f"FAIL: {name}\n{result.stderr}")
+            else:
+                print(f"ok: {name}")
     print(f"{len(ours) - failed} of {len(ours)} units compile with min and max as macros")
     return 1 if failed else 0
 

@@ -27,6 +27,7 @@ find_program(DUO_WINE NAMES wine wine64)
 if(DUO_WINE)
     set(CMAKE_CROSSCOMPILING_EMULATOR env WINEDEBUG=-all ${DUO_WINE})
 endif()
+find_program(DUO_WINESERVER NAMES wineserver wineserver64 PATHS /usr/lib/wine)
 
 # The binary checks read both compilers' programs with the same GNU objdump.
 find_program(CMAKE_OBJDUMP NAMES ${DUO_MINGW_TRIPLE}-objdump)
