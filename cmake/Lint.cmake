@@ -43,8 +43,9 @@ if(CMAKE_EXPORT_COMPILE_COMMANDS)
     endif()
 endif()
 
-# The Windows side, from a native build: the sources' _WIN32 branches are
-# analysed as the Clang MinGW-w64 build compiles them.
+# The Windows side, from a native build: the units with a Windows branch, and
+# those only Windows builds, analysed as the Clang MinGW-w64 build compiles
+# them (the rest read the same as in the native analysis).
 option(DUO_LINT_WINDOWS "Lint the Windows side too (needs clang, lld and MinGW-w64)" ON)
 if(DUO_LINT_WINDOWS AND NOT CMAKE_CROSSCOMPILING AND (CLANG_TIDY OR CPPCHECK))
     set(windows_database ${PROJECT_BINARY_DIR}/lint-windows)
@@ -56,7 +57,7 @@ if(DUO_LINT_WINDOWS AND NOT CMAKE_CROSSCOMPILING AND (CLANG_TIDY OR CPPCHECK))
         VERBATIM)
     if(CLANG_TIDY)
         add_custom_target(tidy-windows
-            COMMAND ${duo_lint} tidy ${CLANG_TIDY} ${windows_database} ${PROJECT_SOURCE_DIR}
+            COMMAND ${duo_lint} tidy ${CLANG_TIDY} ${windows_database} ${PROJECT_SOURCE_DIR} --windows-side
             VERBATIM)
         add_dependencies(tidy-windows lint-windows-database)
         list(APPEND duo_lint_checks tidy-windows)
@@ -64,7 +65,7 @@ if(DUO_LINT_WINDOWS AND NOT CMAKE_CROSSCOMPILING AND (CLANG_TIDY OR CPPCHECK))
     if(CPPCHECK)
         # cppcheck does not know the target's predefined macros.
         add_custom_target(cppcheck-windows
-            COMMAND ${duo_lint} cppcheck ${CPPCHECK} ${windows_database} ${PROJECT_SOURCE_DIR}
+            COMMAND ${duo_lint} cppcheck ${CPPCHECK} ${windows_database} ${PROJECT_SOURCE_DIR} --windows-side
                     ${duo_cppcheck_options} --platform=win64 -D_WIN32 -D_WIN64 -D__MINGW32__ -D__MINGW64__
             VERBATIM)
         add_dependencies(cppcheck-windows lint-windows-database)

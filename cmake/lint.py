@@ -2,13 +2,14 @@
 """Runs an analyzer over the project's own translation units in a compile
 database, quietly: a clean pass prints nothing but a summary line.
 
-usage: lint.py tidy CLANG_TIDY BUILD_DIR SOURCE_DIR
-       lint.py cppcheck CPPCHECK BUILD_DIR SOURCE_DIR [CPPCHECK_OPTION...]
+usage: lint.py tidy CLANG_TIDY BUILD_DIR SOURCE_DIR [--windows-side]
+       lint.py cppcheck CPPCHECK BUILD_DIR SOURCE_DIR [--windows-side] [CPPCHECK_OPTION...]
        lint.py format-check CLANG_FORMAT SOURCE_DIR
        lint.py format CLANG_FORMAT SOURCE_DIR
 
-The analyzers take our translation units from the compile database, and the
-headers those include from anywhere in the source tree; clang-format takes
+The analyzers take our translation units from the compile database (with
+--windows-side, only those whose Windows build differs in its text), and
+the headers those include from anywhere in the source tree; clang-format takes
 every tracked C and C++ file, whatever its folder. Exits with the tool's
 status: any finding is an error.
 """
@@ -59,6 +60,31 @@ def format_sources(kind, tool, source_dir):
     return result.returncode
 
 
+INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.MULTILINE)
+WINDOWS_BRANCH = re.compile(r"\b(_WIN32|_WIN64|__MINGW32__|_MSC_VER)\b|platform/win32\.h")
+
+
+def windows_side(sources, source_dir):
+    """The units whose Windows build differs from the native one in its
+    text: those the native build lacks, and those that, or whose headers of
+    ours, have a Windows branch. The others the native analysis covers."""
+    headers = {}
+    for path in tracked_sources(source_dir):
+        headers.setdefault(os.path.basename(path), []).append(path)
+
+    def has_windows_branch(path, seen):
+        if path in seen:
+            return False
+        seen.add(path)
+        with open(path, encoding="utf-8", errors="replace") as file:
+            text = file.read()
+        return bool(WINDOWS_BRANCH.search(text)) or any(
+            has_windows_branch(header, seen) for name in INCLUDE.findall(text)
+            for header in headers.get(os.path.basename(name), []))
+
+    return [s for s in sources if "/windows/" in s or has_windows_branch(s, set())]
+
+
 def main(argv):
     if len(argv) == 4 and argv[1] in ("format-check", "format"):
         return format_sources(*argv[1:])
@@ -66,6 +92,9 @@ def main(argv):
         sys.exit(__doc__)
     kind, tool, build_dir, source_dir, extra = argv[1], argv[2], argv[3], argv[4], argv[5:]
     sources = own_sources(build_dir, source_dir)
+    if "--windows-side" in extra:
+        extra.remove("--windows-side")
+        sources = windows_side(sources, source_dir)
     if not sources:
         sys.exit(f"lint.py: no translation unit of ours in {build_dir}/compile_commands.json")
     if kind == "tidy":
