@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
-#include <initializer_list>
 #include <memory>
 #include <span>
 #include <string_view>
@@ -30,7 +29,7 @@ void WriteWhole(std::string_view bytes) noexcept {
 
 }  // namespace
 
-void WriteLine(std::initializer_list<std::string_view> texts) noexcept {
+void WriteLine(Texts texts) noexcept {
     const std::size_t size = LineSize(texts);
 
     // The common case: a short line, formed on the stack.
@@ -46,7 +45,7 @@ void WriteLine(std::initializer_list<std::string_view> texts) noexcept {
     WriteLineIn(texts, line ? std::span<char>{line.get(), size} : std::span<char>{});
 }
 
-void WriteLineIn(std::initializer_list<std::string_view> texts, std::span<char> memory) noexcept {
+void WriteLineIn(Texts texts, std::span<char> memory) noexcept {
     const std::size_t size = LineSize(texts);
     if (size <= memory.size()) {
         FormLine(texts, memory);
@@ -56,7 +55,7 @@ void WriteLineIn(std::initializer_list<std::string_view> texts, std::span<char> 
 
     // Out of memory: better the line in pieces than lost.
     bool first = true;
-    for (const std::string_view text : texts) {
+    for (const std::string_view text : texts.List()) {
         if (!first) {
             WriteWhole(" ");
         }

@@ -1,5 +1,7 @@
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -16,6 +18,8 @@ namespace {
 
 constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
 constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
+// A null pointer where a text goes is an empty text, never read.
+constexpr const char* kNoText = nullptr;
 
 // Texts and signed 64-bit integers only: nothing slips through a silent
 // conversion. Both spellings of a 64-bit integer work on every platform.
@@ -54,6 +58,17 @@ concept ViewableAsRvalue = requires(T&& number) {
 static_assert(!std::is_convertible_v<platform::DecimalText, std::string_view>);
 static_assert(!ViewableAsRvalue<platform::DecimalText>);
 static_assert(ViewableAsRvalue<platform::DecimalText&>);
+template <typename T>
+concept ViewableThroughLayer = requires(T&& number) {
+    platform::detail::View(std::forward<T>(number));
+};
+static_assert(!ViewableThroughLayer<platform::DecimalText>);
+static_assert(ViewableThroughLayer<platform::DecimalText&>);
+
+// A line has at least one text, so its size always counts its LF.
+static_assert(!std::is_constructible_v<platform::detail::Texts, std::array<std::string_view, 0>>);
+static_assert(!std::is_constructible_v<platform::detail::Texts, std::initializer_list<std::string_view>>);
+static_assert(std::is_constructible_v<platform::detail::Texts, std::array<std::string_view, 1>>);
 
 template <typename... Operands>
 std::string Formed(const Operands&... operands) {
@@ -80,6 +95,7 @@ TEST(FormLine, RendersOperandsSeparatedByOneSpaceAndEndsWithLf) {
         {Formed("", "b"), " b\n"},
         {Formed("", ""), " \n"},
         {Formed(long_text, long_text), long_text + ' ' + long_text + '\n'},
+        {Formed("a", kNoText), "a \n"},
     };
     for (const auto& [formed, expected] : cases) {
         EXPECT_EQ(formed, expected);
@@ -107,8 +123,9 @@ TEST(WriteLine, WritesTheSameBytesInPiecesWithoutMemory) {
     const std::string long_text(1'000, 'x');
     tests::StdoutCapture capture;
     ASSERT_TRUE(capture.Started());
-    platform::detail::WriteLineIn({"value ", long_text, ""}, {});
-    platform::detail::WriteLineIn({""}, {});
+    platform::detail::WriteLineIn(
+        platform::detail::Texts(std::array<std::string_view, 3>{"value ", long_text, ""}), {});
+    platform::detail::WriteLineIn(platform::detail::Texts(std::array<std::string_view, 1>{""}), {});
     const std::string written = capture.Release();
     EXPECT_EQ(written, "value  " + long_text + " \n\n");
 }

@@ -1,9 +1,9 @@
 #pragma once
 
+#include <array>
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
-#include <initializer_list>
 #include <numeric>
 #include <span>
 #include <string>
@@ -30,6 +30,10 @@ concept LineOperand = Int64<T> ||
 namespace detail {
 
 constexpr std::string_view AsText(std::string_view text) noexcept { return text; }
+// A null pointer is no text at all: written as an empty one, never read.
+constexpr std::string_view AsText(const char* text) noexcept {
+    return text == nullptr ? std::string_view{} : std::string_view{text};
+}
 template <Int64 Number>
 constexpr DecimalText AsText(Number number) noexcept {
     return DecimalText(static_cast<std::int64_t>(number));
@@ -37,21 +41,42 @@ constexpr DecimalText AsText(Number number) noexcept {
 
 constexpr std::string_view View(std::string_view text) noexcept { return text; }
 constexpr std::string_view View(const DecimalText& number) noexcept { return number.View(); }
+// The digits of a temporary are gone by the time the view is used.
+std::string_view View(const DecimalText&& number) = delete;
+
+// The texts of one line, for the length of a call: never none, so that the
+// line's size, which counts one separator or LF per text, always holds the
+// LF. Made only from an array of one or more texts.
+class Texts {
+public:
+    template <std::size_t Count>
+    requires(Count > 0) constexpr explicit Texts(const std::array<std::string_view, Count>& texts) noexcept
+        : texts_(texts) {}
+
+    [[nodiscard]] constexpr std::span<const std::string_view> List() const noexcept { return texts_; }
+
+private:
+    std::span<const std::string_view> texts_;
+};
 
 // Calls `use` with the line's pieces as texts: numbers' digits are held in a
 // local tuple, alive for the whole call.
 template <typename Use, typename... Operands>
-constexpr auto WithTexts(Use use, const Operands&... operands) noexcept {
+requires(sizeof...(Operands) > 0) constexpr auto WithTexts(Use use, const Operands&... operands) noexcept {
     const std::tuple texts{AsText(operands)...};
     return std::apply(
-        [&use](const auto&... text) { return use(std::initializer_list<std::string_view>{View(text)...}); },
+        [&use](const auto&... text) {
+            const std::array<std::string_view, sizeof...(Operands)> views{View(text)...};
+            return use(Texts(views));
+        },
         texts);
 }
 
 // One space between neighbours and one LF at the end: as many extra bytes as
 // there are texts.
-constexpr std::size_t LineSize(std::initializer_list<std::string_view> texts) noexcept {
-    return std::accumulate(texts.begin(), texts.end(), texts.size(),
+constexpr std::size_t LineSize(Texts texts) noexcept {
+    const auto list = texts.List();
+    return std::accumulate(list.begin(), list.end(), list.size(),
                            [](std::size_t size, std::string_view text) { return size + text.size(); });
 }
 
@@ -59,10 +84,10 @@ constexpr std::size_t LineSize(std::initializer_list<std::string_view> texts) no
 // so the bytes are placed through a plain pointer, not through span's
 // indexing, whose checks under _GLIBCXX_ASSERTIONS would report through the
 // C++ runtime library that the programs must not load.
-constexpr void FormLine(std::initializer_list<std::string_view> texts, std::span<char> out) noexcept {
+constexpr void FormLine(Texts texts, std::span<char> out) noexcept {
     char* next = out.data();
     bool first = true;
-    for (const std::string_view text : texts) {
+    for (const std::string_view text : texts.List()) {
         if (!first) {
             *next++ = ' ';
         }
@@ -72,11 +97,11 @@ constexpr void FormLine(std::initializer_list<std::string_view> texts, std::span
     *next = '\n';
 }
 
-void WriteLine(std::initializer_list<std::string_view> texts) noexcept;
+void WriteLine(Texts texts) noexcept;
 
 // Writes the line in one write when `memory` holds it, else in pieces (when
 // there was no memory for a long line). WriteLine's last step.
-void WriteLineIn(std::initializer_list<std::string_view> texts, std::span<char> memory) noexcept;
+void WriteLineIn(Texts texts, std::span<char> memory) noexcept;
 
 }  // namespace detail
 
@@ -85,7 +110,7 @@ void WriteLineIn(std::initializer_list<std::string_view> texts, std::span<char> 
 template <LineOperand First, LineOperand... Rest>
 constexpr std::size_t FormLine(std::span<char> out, const First& first, const Rest&... rest) noexcept {
     return detail::WithTexts(
-        [out](std::initializer_list<std::string_view> texts) {
+        [out](detail::Texts texts) {
             const std::size_t size = detail::LineSize(texts);
             if (size <= out.size()) {
                 detail::FormLine(texts, out);
@@ -99,8 +124,7 @@ constexpr std::size_t FormLine(std::span<char> out, const First& first, const Re
 // write is ignored: a failed write never ends the program.
 template <LineOperand First, LineOperand... Rest>
 void WriteLine(const First& first, const Rest&... rest) noexcept {
-    detail::WithTexts([](std::initializer_list<std::string_view> texts) { detail::WriteLine(texts); }, first,
-                      rest...);
+    detail::WithTexts([](detail::Texts texts) { detail::WriteLine(texts); }, first, rest...);
 }
 
 }  // namespace platform
