@@ -11,12 +11,13 @@ else()
     target_compile_options(duo_warnings INTERFACE -Wall -Wextra -Wpedantic -Wconversion -Wsign-conversion -Wshadow)
 endif()
 
-# What the shipped programs and their libraries are built with. Their whole
-# run is start-up, so they must not load the C++ runtime: no exceptions or
-# RTTI that would need it, and on ELF platforms no DT_NEEDED entry for a
-# library that nothing uses. On Windows they have no C runtime at all (see
-# platform/): with MSVC, no stack cookies (/GS), whose checks live there, and
-# stack probes only for frames past 1 MB, which none of ours comes near.
+# What the shipped programs and their libraries are compiled with. Their
+# whole run is start-up, so they must not load the C++ runtime: no
+# exceptions or RTTI that would need it. On Windows they have no C runtime at
+# all (see platform/): with MSVC, no stack cookies (/GS), whose checks live
+# there, and stack probes only for frames past 1 MB, which none of ours comes
+# near. Compile requirements only: a library passes nothing to the link line
+# of whoever links it.
 add_library(duo_lean_runtime INTERFACE)
 target_link_libraries(duo_lean_runtime INTERFACE duo_reproducible)
 if(MSVC)
@@ -24,9 +25,14 @@ if(MSVC)
     target_compile_definitions(duo_lean_runtime INTERFACE $<$<COMPILE_LANGUAGE:CXX>:_HAS_EXCEPTIONS=0>)
 else()
     target_compile_options(duo_lean_runtime INTERFACE $<$<COMPILE_LANGUAGE:CXX>:-fno-exceptions -fno-rtti>)
-    if(NOT WIN32 AND NOT APPLE)
-        target_link_options(duo_lean_runtime INTERFACE LINKER:--as-needed)
-    endif()
+endif()
+
+# How the shipped programs alone are linked: on ELF platforms no DT_NEEDED
+# entry for a library that nothing uses; the reproducible time stamps.
+add_library(duo_program_link INTERFACE)
+target_link_libraries(duo_program_link INTERFACE duo_reproducible_link)
+if(NOT MSVC AND NOT WIN32 AND NOT APPLE)
+    target_link_options(duo_program_link INTERFACE LINKER:--as-needed)
 endif()
 
 # Standard conformance and source encoding for MSVC, for every target of ours.

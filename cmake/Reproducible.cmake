@@ -21,24 +21,27 @@ else()
     endif()
 endif()
 
+# Compile requirements, for every target of ours, and link options, for the
+# programs alone (cmake/ProjectOptions.cmake).
 add_library(duo_reproducible INTERFACE)
+add_library(duo_reproducible_link INTERFACE)
 if(MSVC)
     # Time stamps become a hash of the contents.
     target_compile_options(duo_reproducible INTERFACE /Brepro)
-    target_link_options(duo_reproducible INTERFACE /Brepro)
+    target_link_options(duo_reproducible_link INTERFACE /Brepro)
 else()
     target_compile_options(duo_reproducible INTERFACE
         $<$<NOT:$<CONFIG:Debug>>:-ffile-prefix-map=${PROJECT_SOURCE_DIR}/=
                                  -ffile-prefix-map=${CMAKE_BINARY_DIR}/=>)
     if(MINGW AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
         # lld writes the PE header's time stamp it is given.
-        target_link_options(duo_reproducible INTERFACE LINKER:-Xlink=-timestamp:${DUO_SOURCE_DATE_EPOCH})
+        target_link_options(duo_reproducible_link INTERFACE LINKER:-Xlink=-timestamp:${DUO_SOURCE_DATE_EPOCH})
     endif()
 endif()
 
 # GNU ld takes the PE header's time stamp from SOURCE_DATE_EPOCH in its
 # environment, so the program's link step gets one.
-function(duo_reproducible_link target)
+function(duo_link_time_stamp target)
     if(MINGW AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
         set_target_properties(${target} PROPERTIES
             CXX_LINKER_LAUNCHER "${CMAKE_COMMAND};-E;env;SOURCE_DATE_EPOCH=${DUO_SOURCE_DATE_EPOCH}")

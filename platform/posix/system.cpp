@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <csignal>
 #include <cstddef>
 #include <cstdlib>
 #include <string_view>
@@ -18,22 +17,5 @@ void WriteToStdout(std::string_view bytes) noexcept {
 char* AllocateBytes(std::size_t size) noexcept { return static_cast<char*>(std::malloc(size)); }
 
 void FreeBytes(char* bytes) noexcept { std::free(bytes); }
-
-namespace {
-
-// By default two kinds of failed write end the process before write returns.
-// Ignored, each merely fails the write, and the failure is ignored like any
-// other:
-// - SIGPIPE: a pipe or socket whose reader is gone (the write fails, EPIPE);
-// - SIGXFSZ: a file at the size limit, RLIMIT_FSIZE or `ulimit -f` (EFBIG).
-// SIGTTOU, for a background job writing to a terminal set to `tostop`, stops
-// the process rather than ending it; job control resumes it, so it stays.
-// Runs once as the process starts, in every program that writes through here.
-[[gnu::constructor]] void SurviveFailedWrites() noexcept {
-    (void)std::signal(SIGPIPE, SIG_IGN);
-    (void)std::signal(SIGXFSZ, SIG_IGN);
-}
-
-}  // namespace
 
 }  // namespace platform::system
