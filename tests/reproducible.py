@@ -24,7 +24,8 @@ TOOLCHAINS = {
 
 def build(work, configuration):
     """Clones the commit into work/, builds and packages it; returns the
-    artifacts by their path in the build folder, with their digests."""
+    artifacts (installed files, archive, checksum) by their path in work/,
+    with their digests."""
     source, binary = os.path.join(work, "source"), os.path.join(work, "build")
     subprocess.run(["git", "clone", "--quiet", "--no-hardlinks", SOURCE, source], check=True)
     configure = ["cmake", "-S", source, "-B", binary, "-G", "Ninja", "-DCMAKE_BUILD_TYPE=MinSizeRel",
@@ -37,16 +38,17 @@ def build(work, configuration):
     subprocess.run(["cmake", "--build", binary], **quiet)
     subprocess.run(["cpack", "--config", os.path.join(binary, "CPackConfig.cmake"), "-B", binary], cwd=binary,
                    **quiet)
+    # What ships: every installed file (the programs, whatever they are, and
+    # the README), and the archive with its checksum file.
+    staging = os.path.join(work, "staged")
+    subprocess.run(["cmake", "--install", binary, "--prefix", staging], **quiet)
+    paths = {os.path.join(folder, f) for folder, _, files in os.walk(staging) for f in files}
+    paths |= {os.path.join(binary, f) for f in os.listdir(binary) if f.startswith("duo-")
+              and os.path.isfile(os.path.join(binary, f))}
     artifacts = {}
-    for name in ("something/something", "pellox/pellox"):
-        for path in (name, name + ".exe"):
-            if os.path.exists(os.path.join(binary, path)):
-                artifacts[path] = None
-    artifacts.update({f: None for f in os.listdir(binary) if f.startswith("duo-") and not os.path.isdir(
-        os.path.join(binary, f))})
-    for path in artifacts:
-        with open(os.path.join(binary, path), "rb") as file:
-            artifacts[path] = hashlib.sha256(file.read()).hexdigest()
+    for path in paths:
+        with open(path, "rb") as file:
+            artifacts[os.path.relpath(path, work)] = hashlib.sha256(file.read()).hexdigest()
     return artifacts
 
 
@@ -64,8 +66,8 @@ def main(argv):
                 same = first.get(path) == second.get(path)
                 differ += not same
                 print(f"{'same' if same else 'DIFFER'}: {configuration}: {path} {first.get(path, '-')[:16]}")
-            if len(first) < 4:
-                print(f"MISSING: {configuration}: expected two programs, an archive and its checksum: {sorted(first)}")
+            if not any(p.startswith("build/duo-") for p in first) or not any(p.startswith("staged/") for p in first):
+                print(f"MISSING: {configuration}: expected installed files and an archive: {sorted(first)}")
                 differ += 1
     print("reproducible" if not differ else f"NOT reproducible: {differ} differences")
     return 1 if differ else 0
