@@ -1,14 +1,17 @@
 # Cross-builds 64-bit Windows console programs on Linux with Clang and lld,
-# against MinGW-w64's headers and GCC's C++ library for that target
-# (Debian: clang, lld, g++-mingw-w64-x86-64-posix).
+# against MinGW-w64's headers and GCC's C++ library for that target (the
+# `windows-clang` group of cmake/debian-packages.txt).
 
 include(${CMAKE_CURRENT_LIST_DIR}/mingw-w64-common.cmake)
 
-set(duo_packages "clang lld g++-mingw-w64-x86-64-posix")
-duo_require_program(CMAKE_C_COMPILER ${duo_packages} clang clang-14)
-duo_require_program(CMAKE_CXX_COMPILER ${duo_packages} clang++ clang++-14)
-duo_require_program(DUO_LLD ${duo_packages} ld.lld ld.lld-14)
-duo_require_program(CMAKE_RC_COMPILER ${duo_packages} llvm-windres llvm-windres-14 ${DUO_MINGW_TRIPLE}-windres)
+duo_require_program(CMAKE_C_COMPILER windows-clang clang clang-14)
+duo_require_program(CMAKE_CXX_COMPILER windows-clang clang++ clang++-14)
+duo_require_program(DUO_LLD windows-clang ld.lld ld.lld-14)
+duo_require_program(CMAKE_RC_COMPILER windows-clang llvm-windres llvm-windres-14 ${DUO_MINGW_TRIPLE}-windres)
+# Every tool whose choice changes the shipped bytes is named, never searched:
+# the strip that packaging runs writes the image's header again, and the host's
+# GNU strip would stamp it with the current time.
+duo_require_program(CMAKE_STRIP windows-clang llvm-strip llvm-strip-14)
 set(CMAKE_C_COMPILER_TARGET ${DUO_MINGW_TRIPLE})
 set(CMAKE_CXX_COMPILER_TARGET ${DUO_MINGW_TRIPLE})
 
@@ -16,7 +19,8 @@ set(CMAKE_CXX_COMPILER_TARGET ${DUO_MINGW_TRIPLE})
 # does not use (Debian's is .../x86_64-w64-mingw32/12-posix): say where.
 file(GLOB duo_gcc_dirs LIST_DIRECTORIES true /usr/lib/gcc/${DUO_MINGW_TRIPLE}/*-posix)
 if(NOT duo_gcc_dirs)
-    message(FATAL_ERROR "MinGW-w64's GCC C++ library not found. On Debian: sudo apt-get install ${duo_packages}")
+    duo_install_hint(windows-clang hint)
+    message(FATAL_ERROR "MinGW-w64's GCC C++ library not found. ${hint}")
 endif()
 list(SORT duo_gcc_dirs COMPARE NATURAL ORDER DESCENDING)
 list(GET duo_gcc_dirs 0 duo_gcc_dir)

@@ -11,11 +11,15 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# Stops the configure with the Debian packages that bring a missing tool.
-function(duo_require_program variable packages)
+include(${CMAKE_CURRENT_LIST_DIR}/../Packages.cmake)
+
+# Finds a tool the toolchain names, or stops the configure with the Debian
+# packages that bring it: duo_require_program(<variable> <package group> <name>...)
+function(duo_require_program variable group)
     find_program(${variable} NAMES ${ARGN} NO_CACHE)
     if(NOT ${variable})
-        message(FATAL_ERROR "${ARGV2} not found. On Debian: sudo apt-get install ${packages}")
+        duo_install_hint(${group} hint)
+        message(FATAL_ERROR "${ARGV2} not found. ${hint}")
     endif()
     set(${variable} "${${variable}}" PARENT_SCOPE)
 endfunction()

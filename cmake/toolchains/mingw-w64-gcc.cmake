@@ -1,9 +1,11 @@
 # Cross-builds 64-bit Windows console programs on Linux with MinGW-w64 GCC
-# (Debian: g++-mingw-w64-x86-64-posix).
+# (the `windows` group of cmake/debian-packages.txt).
 
 include(${CMAKE_CURRENT_LIST_DIR}/mingw-w64-common.cmake)
 
-set(duo_packages "g++-mingw-w64-x86-64-posix")
-duo_require_program(CMAKE_C_COMPILER ${duo_packages} ${DUO_MINGW_TRIPLE}-gcc-posix)
-duo_require_program(CMAKE_CXX_COMPILER ${duo_packages} ${DUO_MINGW_TRIPLE}-g++-posix)
-duo_require_program(CMAKE_RC_COMPILER ${duo_packages} ${DUO_MINGW_TRIPLE}-windres)
+duo_require_program(CMAKE_C_COMPILER windows ${DUO_MINGW_TRIPLE}-gcc-posix)
+duo_require_program(CMAKE_CXX_COMPILER windows ${DUO_MINGW_TRIPLE}-g++-posix)
+duo_require_program(CMAKE_RC_COMPILER windows ${DUO_MINGW_TRIPLE}-windres)
+# Every tool whose choice changes the shipped bytes is named, never searched:
+# the strip that packaging runs writes the image's header again.
+duo_require_program(CMAKE_STRIP windows ${DUO_MINGW_TRIPLE}-strip)
