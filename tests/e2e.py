@@ -11,11 +11,12 @@ builds alike.
 """
 
 import os
+import pty
 import re
-import shutil
 import subprocess
 import sys
 import tempfile
+import tty
 
 ARGUMENTS = ["--help", "-x", "two words", ""]
 TIMEOUT = 300  # seconds; an emulator's first start may set itself up
@@ -108,6 +109,32 @@ def expect_writes(writes, expected_lines):
         raise Failure(f"write calls (fd, bytes) {writes}, expected {expected}")
 
 
+def case_terminal(command, expected_lines):
+    # A pseudo-terminal in raw mode, so that what arrives is what was written
+    # (a terminal's line discipline would turn each LF into CR LF); one write
+    # call per line.
+    controller, terminal = pty.openpty()
+    try:
+        tty.setraw(terminal)
+        expect_writes(traced_writes(command, terminal), expected_lines)
+        os.close(terminal)
+        terminal = None
+        received = b""
+        while True:
+            try:
+                chunk = os.read(controller, 4096)
+            except OSError:  # EIO: no one holds the terminal any more
+                break
+            if not chunk:
+                break
+            received += chunk
+        expect_bytes(received, b"".join(expected_lines))
+    finally:
+        os.close(controller)
+        if terminal is not None:
+            os.close(terminal)
+
+
 def case_strace_writes(command, expected_lines):
     expect_writes(traced_writes(command, subprocess.DEVNULL), expected_lines)
 
@@ -168,12 +195,12 @@ def main(argv):
         (case_read_only, None),
         (case_broken_pipe, None),
     ]
-    # System calls are only ours to count when no emulator stands between.
-    if native and shutil.which("strace"):
-        cases += [(case_strace_writes, lines), (case_strace_writes_closed, lines),
+    # System calls are only ours to count when no emulator stands between; a
+    # terminal is a kind of standard output only a native program is given
+    # as such.
+    if native:
+        cases += [(case_terminal, lines), (case_strace_writes, lines), (case_strace_writes_closed, lines),
                   (case_file_size_limit, lines), (case_injected_write_errors, lines)]
-    else:
-        print("skip: write calls (needs strace and a native build)")
 
     failed = 0
     for case, expected in cases:
@@ -189,7 +216,7 @@ def main(argv):
                 print(f"retry: {name}: the emulator exited 1 ({error})")
                 case(command, expected)
             print(f"ok: {name}")
-        except (Failure, subprocess.TimeoutExpired) as error:
+        except (Failure, OSError, subprocess.TimeoutExpired) as error:
             print(f"FAIL: {name}: {error}")
             failed += 1
     print(f"{len(cases) - failed} passed, {failed} failed")
