@@ -7,7 +7,8 @@ if(DEFINED ENV{SOURCE_DATE_EPOCH})
 else()
     find_package(Git QUIET)
     if(GIT_FOUND)
-        execute_process(COMMAND ${GIT_EXECUTABLE} log -1 --format=%ct
+        # Whoever owns the checkout: a build as another user reads the same time.
+        execute_process(COMMAND ${GIT_EXECUTABLE} -c safe.directory=${PROJECT_SOURCE_DIR} log -1 --format=%ct
             WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
             OUTPUT_VARIABLE DUO_SOURCE_DATE_EPOCH OUTPUT_STRIP_TRAILING_WHITESPACE
             RESULT_VARIABLE git_result ERROR_QUIET)
