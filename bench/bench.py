@@ -3,13 +3,14 @@
 
 usage: bench.py size STRIP BUDGET_KIB PROGRAM...        (BUDGET_KIB 0: report only)
        bench.py native NAME PROGRAM FLOOR [NAME PROGRAM FLOOR ...]
-       bench.py wine NAME PROGRAM FLOOR [NAME PROGRAM FLOOR ...]
+       bench.py wine EMULATOR... -- NAME PROGRAM FLOOR [NAME PROGRAM FLOOR ...]
 
 size:   each program's size once stripped, as shipped.
 native: instructions of each whole run (callgrind) and its write calls
         (strace), against its floor: a C program that makes the same write
         calls and nothing else. Wall time is reported beside them.
-wine:   wall time of each Windows program under wine against its floor.
+wine:   wall time of each Windows program under wine against its floor, both
+        started by the build's emulator (cmake/toolchains/wine.sh).
 
 What is deterministic gates: sizes, instruction counts, write calls, the
 bytes printed. Wall time gates only when a regression is statistically clear
@@ -20,7 +21,6 @@ budget is missed.
 import math
 import os
 import re
-import shutil
 import statistics
 import subprocess
 import sys
@@ -71,23 +71,15 @@ def rows_of(arguments):
 
 # Wall time on a shared, noisy machine ---------------------------------------
 
-class StartFailed(Exception):
-    """The launcher failed to start the command at all (not the command's
-    fault): the round is run again, and counted."""
-
-
-def spawner(command, env=None, start_failure_status=None):
+def spawner(command):
     """A function that starts the command once, its output to the null
     device, and waits for it."""
     null = os.open(os.devnull, os.O_WRONLY)
     actions = [(os.POSIX_SPAWN_DUP2, null, 1), (os.POSIX_SPAWN_DUP2, null, 2)]
-    env = os.environ if env is None else env
 
     def run():
-        pid = os.posix_spawn(command[0], command, env, file_actions=actions)
+        pid = os.posix_spawn(command[0], command, os.environ, file_actions=actions)
         status = os.waitstatus_to_exitcode(os.waitpid(pid, 0)[1])
-        if status != 0 and status == start_failure_status:
-            raise StartFailed(command)
         if status != 0:
             sys.exit(f"{command}: exit status {status}")
 
@@ -102,21 +94,16 @@ class Pairs:
     def __init__(self, run_a, run_b):
         self.run_a, self.run_b = run_a, run_b
         self.ratios = []
-        self.retries = 0
 
     def sample(self, rounds):
         target = len(self.ratios) + rounds
         while len(self.ratios) < target:
             order = (self.run_a, self.run_b) if len(self.ratios) % 2 == 0 else (self.run_b, self.run_a)
             elapsed = {}
-            try:
-                for run in order:
-                    start = time.perf_counter()
-                    run()
-                    elapsed[run] = time.perf_counter() - start
-            except StartFailed:
-                self.retries += 1
-                continue
+            for run in order:
+                start = time.perf_counter()
+                run()
+                elapsed[run] = time.perf_counter() - start
             self.ratios.append(elapsed[self.run_a] / elapsed[self.run_b])
         return self
 
@@ -151,7 +138,6 @@ def wall_verdict(pairs, budget, rounds, max_rounds):
         low, median, _ = median_interval(pairs.ratios)
         if low > budget:
             fresh = Pairs(pairs.run_a, pairs.run_b).sample(len(pairs.ratios))
-            pairs.retries += fresh.retries
             return "over" if median_interval(fresh.ratios)[0] > budget else "undecided"
         if median <= budget:
             return "within"
@@ -226,58 +212,21 @@ def bench_native(arguments):
 
 # wine -----------------------------------------------------------------------
 
-def find_wine64():
-    for candidate in (shutil.which("wine64"), "/usr/lib/wine/wine64"):
-        if candidate and os.access(candidate, os.X_OK):
-            return candidate
-    sys.exit("wine64 not found. On Debian: sudo apt-get install wine64")
-
-
-def wine_output(wine64, program, env):
-    """What the program prints under wine. Into a file: a pipe would stay open
-    as long as any wine service started along with the program."""
-    for _ in range(3):
-        with tempfile.TemporaryFile() as file:
-            result = subprocess.run([wine64, program], env=env, stdout=file, stderr=subprocess.DEVNULL,
-                                    check=False)
-            file.seek(0)
-            if result.returncode != 1:  # 1: wine failed to start it; try again
-                return file.read()
-    sys.exit(f"{program}: wine failed to start it three times")
-
-
 def bench_wine(arguments):
-    """wine64 is started directly (not through Debian's wrapper script), in a
-    private prefix, with one wineserver kept running for the whole
-    measurement."""
-    rows = rows_of(arguments)
-    wine64 = find_wine64()
-    with tempfile.TemporaryDirectory(prefix="wine-bench-") as prefix:
-        env = dict(os.environ, WINEPREFIX=prefix, WINEDEBUG="-all", WINELOADER=wine64)
-        wineserver = shutil.which("wineserver") or "/usr/lib/wine/wineserver64"
-        subprocess.run([wineserver, "-p"], env=env, check=True)
-        try:
-            # The first start creates the prefix, says so, and leaves wine's
-            # services running.
-            subprocess.run([wine64, rows[0][2]], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                           check=False)
-            return measure_wine(wine64, env, rows)
-        finally:
-            subprocess.run([wineserver, "-k"], env=env, check=False)
-
-
-def measure_wine(wine64, env, rows):
-    report = Report(f"Wall time under wine64: interleaved pairs with the floor ({WINE_ROUNDS}, doubled while "
+    if "--" not in arguments:
+        sys.exit(__doc__)
+    split = arguments.index("--")
+    emulator, rows = arguments[:split], rows_of(arguments[split + 1:])
+    report = Report(f"Wall time under wine: interleaved pairs with the floor ({WINE_ROUNDS}, doubled while "
                     f"undecided up to {WINE_MAX_ROUNDS}), median of the per-round ratios [99% interval].",
-                    ["program", "wall vs floor", "pairs", "verdict", "wine start failures retried"])
+                    ["program", "wall vs floor", "pairs", "verdict"])
     for name, program, floor in rows:
-        if wine_output(wine64, program, env) != wine_output(wine64, floor, env):
+        printed = [subprocess.run([*emulator, p], capture_output=True, check=True).stdout for p in (program, floor)]
+        if printed[0] != printed[1]:
             report.miss(f"{name} prints other bytes than its floor")
-        # Exit status 1 is how wine says, now and then, that it could not
-        # start a program; ours never exit 1.
-        pairs = Pairs(spawner([wine64, program], env, 1), spawner([wine64, floor], env, 1))
+        pairs = Pairs(spawner([*emulator, program]), spawner([*emulator, floor]))
         verdict = wall_verdict(pairs, WINE_WALL_BUDGET, WINE_ROUNDS, WINE_MAX_ROUNDS)
-        report.row(name, spread(pairs.ratios), len(pairs.ratios), verdict, pairs.retries)
+        report.row(name, spread(pairs.ratios), len(pairs.ratios), verdict)
         if verdict == "over":
             report.miss(f"{name}: {spread(pairs.ratios)} the floor's wall time, clearly over {WINE_WALL_BUDGET}x "
                         "(and again in a fresh sample)")

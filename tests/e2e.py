@@ -26,17 +26,11 @@ class Failure(Exception):
     pass
 
 
-class Exit1(Failure):
-    """Exit status 1: never our programs' (they always exit 0), but how wine
-    reports, now and then, that it failed to start a program at all."""
-
-
 def run(command, stdout, env=None):
     result = subprocess.run(command, stdin=subprocess.DEVNULL, stdout=stdout, stderr=subprocess.PIPE,
                             env=env, timeout=TIMEOUT, check=False)
     if result.returncode != 0:
-        error = Exit1 if result.returncode == 1 else Failure
-        raise error(f"exit status {result.returncode}" + (f", stderr {result.stderr!r}" if result.stderr else ""))
+        raise Failure(f"exit status {result.returncode}" + (f", stderr {result.stderr!r}" if result.stderr else ""))
     if result.stderr:
         raise Failure(f"wrote to stderr: {result.stderr!r}")
     return result
@@ -206,15 +200,7 @@ def main(argv):
     for case, expected in cases:
         name = case.__name__.removeprefix("case_")
         try:
-            try:
-                case(command, expected)
-            except Exit1 as error:
-                # Under an emulator, try such a start once more: a program
-                # that really exits 1 does so again.
-                if native:
-                    raise
-                print(f"retry: {name}: the emulator exited 1 ({error})")
-                case(command, expected)
+            case(command, expected)
             print(f"ok: {name}")
         except (Failure, OSError, subprocess.TimeoutExpired) as error:
             print(f"FAIL: {name}: {error}")

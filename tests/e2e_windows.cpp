@@ -8,8 +8,7 @@
 // EXPECTED_FILE holds what PROGRAM prints, one line per write. Write
 // boundaries are seen through named pipes in message mode, where each
 // WriteFile of the child arrives as one message. Exits 0 when every case
-// passes, 2 otherwise (never 1, which is how wine now and then reports that
-// it could not start a program).
+// passes, 1 when a program exited 1 (see ExitStatusOne), 2 otherwise.
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -39,7 +38,9 @@ private:
 };
 
 // Exit status 1: never our programs' (they always exit 0), but how wine
-// reports, now and then, that it could not start a program at all.
+// reports, now and then, that it could not start a program at all. The
+// driver then exits 1 itself, and the emulator's wrapper, which retries such
+// a start, runs the whole driver once more.
 class ExitStatusOne : public Failure {
 public:
     using Failure::Failure;
@@ -137,12 +138,6 @@ std::wstring QuotedArgument(const std::wstring& argument) {
 SECURITY_ATTRIBUTES* Inheritable() {
     static SECURITY_ATTRIBUTES attributes{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
     return &attributes;
-}
-
-// Wine answers to this name in ntdll; Windows does not.
-bool UnderWine() {
-    HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
-    return ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;
 }
 
 // A pipe that gets no more writes: everything written is in its buffer.
@@ -441,27 +436,24 @@ int main(int argc, char** argv) {
         return kFailed;
     }
     const std::wstring program = Wide(argv[2]);
-    const bool wine = UnderWine();
     int failed = 0;
+    bool exited_1 = false;
     for (const Case& test_case : kCases) {
         try {
-            try {
-                test_case.run(program, *expected);
-            } catch (const ExitStatusOne& failure) {
-                // Under wine, try such a start once more: a program that
-                // really exits 1 does so again.
-                if (!wine) {
-                    throw;
-                }
-                (void)std::printf("retry: %s: %s\n", test_case.name, failure.What().c_str());
-                test_case.run(program, *expected);
-            }
+            test_case.run(program, *expected);
             (void)std::printf("ok: %s\n", test_case.name);
+        } catch (const ExitStatusOne& failure) {
+            (void)std::printf("FAIL: %s: %s\n", test_case.name, failure.What().c_str());
+            ++failed;
+            exited_1 = true;
         } catch (const Failure& failure) {
             (void)std::printf("FAIL: %s: %s\n", test_case.name, failure.What().c_str());
             ++failed;
         }
     }
     (void)std::printf("%d passed, %d failed\n", static_cast<int>(kCases.size()) - failed, failed);
+    if (exited_1) {
+        return 1;  // perhaps wine's failure to start it: see ExitStatusOne
+    }
     return failed == 0 ? 0 : kFailed;
 }

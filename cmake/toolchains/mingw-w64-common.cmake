@@ -24,14 +24,15 @@ function(duo_require_program variable group)
     set(${variable} "${${variable}}" PARENT_SCOPE)
 endfunction()
 
-# The target's programs run under wine wherever CMake or CTest runs one. The
-# tests require it (tests/CMakeLists.txt); a build without tests does not.
-# Quiet: wine's own diagnostics would land on the programs' stderr.
-find_program(DUO_WINE NAMES wine wine64)
-if(DUO_WINE)
-    set(CMAKE_CROSSCOMPILING_EMULATOR env WINEDEBUG=-all ${DUO_WINE})
+# The target's programs run under wine wherever CMake or CTest runs one,
+# through wine.sh, in a wine prefix of the build's own. The tests require it
+# (tests/CMakeLists.txt); a build without tests does not.
+find_program(DUO_WINE64 NAMES wine64 PATHS /usr/lib/wine NO_CACHE)
+find_program(DUO_WINESERVER NAMES wineserver wineserver64 PATHS /usr/lib/wine NO_CACHE)
+if(DUO_WINE64 AND DUO_WINESERVER)
+    set(CMAKE_CROSSCOMPILING_EMULATOR
+        sh ${CMAKE_CURRENT_LIST_DIR}/wine.sh ${CMAKE_BINARY_DIR}/wine ${DUO_WINE64} ${DUO_WINESERVER})
 endif()
-find_program(DUO_WINESERVER NAMES wineserver wineserver64 PATHS /usr/lib/wine)
 
 # The binary checks read both compilers' programs with the same GNU objdump.
 find_program(CMAKE_OBJDUMP NAMES ${DUO_MINGW_TRIPLE}-objdump)
