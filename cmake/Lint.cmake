@@ -8,6 +8,7 @@
 #                 the same on the Windows side of the code, from the compile
 #                 database of a Clang build for MinGW-w64 (configured on demand
 #                 in lint-windows/ of this build; nothing is compiled)
+#   yamllint      yamllint on the hosted CI's workflow
 #   lint          all of them
 # tidy and cppcheck read this build's compile_commands.json.
 
@@ -71,6 +72,15 @@ if(DUO_LINT_WINDOWS AND NOT CMAKE_CROSSCOMPILING AND (CLANG_TIDY OR CPPCHECK))
         add_dependencies(cppcheck-windows lint-windows-database)
         list(APPEND duo_lint_checks cppcheck-windows)
     endif()
+endif()
+
+# The hosted CI's workflow, with the rules in .yamllint.
+find_program(YAMLLINT yamllint)
+if(YAMLLINT)
+    add_custom_target(yamllint
+        COMMAND ${YAMLLINT} --strict .github/workflows
+        WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} VERBATIM)
+    list(APPEND duo_lint_checks yamllint)
 endif()
 
 if(duo_lint_checks)
