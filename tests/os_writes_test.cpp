@@ -1,8 +1,10 @@
 // The line writer over the real door to the OS: write boundaries seen where
 // each write call arrives as a message of its own (a SOCK_SEQPACKET socket
-// on POSIX, a message-mode named pipe on Windows).
+// on POSIX, a message-mode named pipe on Windows), and on Windows the
+// process heap it takes long lines' memory from.
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -157,5 +159,53 @@ TEST(OsWrites, LongLineIsOneWrite) {
     EXPECT_EQ(Sizes(written), std::vector<std::size_t>{text.size() + 7});
     EXPECT_TRUE(written.size() == 1 && written.front() == "value " + text + "\n");
 }
+
+#if defined(_WIN32)
+
+// The blocks in use on the process heap, where the line writer takes its
+// memory; nothing when the heap cannot be walked to its end.
+std::optional<std::size_t> BusyHeapBlocks() {
+    HANDLE heap = GetProcessHeap();
+    if (HeapLock(heap) == FALSE) {
+        return std::nullopt;
+    }
+    std::size_t busy = 0;
+    PROCESS_HEAP_ENTRY entry{};  // no data yet: from the start
+    while (HeapWalk(heap, &entry) != FALSE) {
+        if ((entry.wFlags & PROCESS_HEAP_ENTRY_BUSY) != 0) {
+            ++busy;
+        }
+    }
+    const bool walked = GetLastError() == ERROR_NO_MORE_ITEMS;
+    (void)HeapUnlock(heap);
+    return walked ? std::optional{busy} : std::nullopt;
+}
+
+// Each long line's memory goes back to the heap. The lines are past the
+// 16 KB the low-fragmentation heap serves, so each is a block of its own, and
+// go to the null device.
+TEST(OsWrites, LongLinesLeaveNoMemoryTaken) {
+    HANDLE null_device = CreateFileW(L"NUL", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                     OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(null_device, INVALID_HANDLE_VALUE);
+    HANDLE saved = GetStdHandle(STD_OUTPUT_HANDLE);
+    ASSERT_NE(SetStdHandle(STD_OUTPUT_HANDLE, null_device), FALSE);
+
+    const std::string text(20'000, 'x');
+    platform::WriteLine(text);  // whatever the first write sets up for good
+    const std::optional<std::size_t> before = BusyHeapBlocks();
+    for (int line = 0; line < 100; ++line) {
+        platform::WriteLine(text);
+    }
+    const std::optional<std::size_t> after = BusyHeapBlocks();
+
+    (void)SetStdHandle(STD_OUTPUT_HANDLE, saved);
+    (void)CloseHandle(null_device);
+    ASSERT_TRUE(before.has_value() && after.has_value()) << "the process heap could not be walked";
+    ASSERT_GT(*before, 0U);
+    EXPECT_LE(*after, *before);
+}
+
+#endif
 
 }  // namespace
