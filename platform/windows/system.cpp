@@ -7,6 +7,9 @@
 
 namespace platform::system {
 
+// WriteFile takes a DWORD count, which the cast below would cut short.
+static_assert(kLargestWrite <= MAXDWORD, "one write must fit WriteFile's DWORD count");
+
 // Straight to the OS handle, below any C runtime and its text mode, which
 // would turn every LF into CR LF. No failure of WriteFile ends the process
 // or shows a message: a missing or closed handle, a pipe whose reader is
