@@ -149,7 +149,8 @@ std::vector<std::size_t> Sizes(const std::vector<std::string>& messages) {
 }
 
 // Past the 256 bytes formed on the stack, a line is formed in memory from
-// the OS and still goes out in one write.
+// the OS and still goes out in one write, longer than the pieces a Windows
+// console gets.
 TEST(OsWrites, LongLineIsOneWrite) {
     const std::string text(10'000, 'x');
     MessageStdout messages;
