@@ -11,7 +11,8 @@ namespace platform::system {
 inline constexpr std::size_t kLargestWrite = std::size_t{1} << 30U;
 
 // Hands at most kLargestWrite bytes to the process's standard output in one
-// call, as they are, and ignores the outcome.
+// call (a Windows console gets them in pieces), as they are, and ignores the
+// outcome.
 void WriteToStdout(std::string_view bytes) noexcept;
 
 // Memory for a line too long for the stack; nullptr when there is none.

@@ -17,17 +17,34 @@ protected:
     void SetUp() override { tests::Counting() = {}; }
 };
 
-// Short or long, a line goes out in one write when there is memory for it:
-// on the stack up to 256 bytes, from the heap beyond.
+// Short or long, a line goes out in one write when there is memory for it.
 TEST_F(LineWrites, OneWritePerLineWhateverItsLength) {
-    // " -1\n" makes a line 4 bytes longer than its text: 256 and 257 bytes
-    // at 252 and 253.
-    for (const std::size_t length :
-         {std::size_t{0}, std::size_t{252}, std::size_t{253}, std::size_t{10'000}, std::size_t{1'000'000}}) {
+    for (const std::size_t length : {std::size_t{0}, std::size_t{10'000}, std::size_t{1'000'000}}) {
         tests::Counting() = {};
         const std::string text(length, 'x');
         platform::WriteLine(text, std::int64_t{-1});
         EXPECT_EQ(tests::Counting().writes, std::vector<std::string>{text + " -1\n"}) << "length " << length;
+    }
+}
+
+// Up to 256 bytes a line is formed on the stack and needs no memory; from
+// 257 on it needs some, and without it goes in pieces.
+TEST_F(LineWrites, StackHoldsLinesUpTo256Bytes) {
+    struct Case {
+        std::size_t line;
+        bool memory;
+        bool whole;
+    };
+    for (const auto& [line, memory, whole] :
+         {Case{255, true, true}, Case{255, false, true}, Case{256, true, true}, Case{256, false, true},
+          Case{257, true, true}, Case{257, false, false}}) {
+        tests::Counting() = {};
+        tests::Counting().memory = memory;
+        const std::string text(line - 1, 'x');  // and its LF
+        platform::WriteLine(text);
+        const std::vector<std::string> expected =
+            whole ? std::vector<std::string>{text + "\n"} : std::vector<std::string>{text, "\n"};
+        EXPECT_EQ(tests::Counting().writes, expected) << line << " bytes, memory " << memory;
     }
 }
 

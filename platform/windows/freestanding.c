@@ -16,7 +16,7 @@
 #define DUO_FILL(d, c, n) __asm__ volatile("rep stosb" : "+D"(d), "+c"(n) : "a"(c) : "memory")
 #endif
 
-/* NOLINTBEGIN(bugprone-reserved-identifier,cert-dcl37-c) */
+/* NOLINTBEGIN(bugprone-reserved-identifier,cert-dcl37-c,readability-identifier-naming) */
 
 void* memcpy(void* destination, const void* source, size_t size) {
     void* const result = destination;
@@ -38,4 +38,4 @@ size_t strlen(const char* text) {
     return (size_t)(end - text);
 }
 
-/* NOLINTEND(bugprone-reserved-identifier,cert-dcl37-c) */
+/* NOLINTEND(bugprone-reserved-identifier,cert-dcl37-c,readability-identifier-naming) */

@@ -2,10 +2,14 @@
 
 #include "platform/win32.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <string_view>
 
 namespace platform::system {
+
+// WriteFile takes a DWORD count, which the cast below would cut short.
+static_assert(kLargestWrite <= MAXDWORD, "one write must fit WriteFile's DWORD count");
 
 // Straight to the OS handle, below any C runtime and its text mode, which
 // would turn every LF into CR LF. No failure of WriteFile ends the process
@@ -13,13 +17,26 @@ namespace platform::system {
 // gone, a read-only handle all make it return FALSE, which is ignored. On a
 // handle opened for overlapped I/O, a call without an OVERLAPPED waits for
 // the write to finish, so the line's memory outlives it.
+//
+// On Windows 7 a console takes each write through a 64 KB heap it shares
+// with the process's other console calls, and fails one too large for what
+// is left of it, losing it whole. A console shows no write boundaries, so it
+// gets a long line in pieces well within that; pipes and files get it in one
+// write. Only a long write needs to ask what the handle is.
 void WriteToStdout(std::string_view bytes) noexcept {
     HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
     if (out == nullptr || out == INVALID_HANDLE_VALUE) {
         return;  // the process was started without a standard output
     }
-    DWORD written = 0;
-    (void)WriteFile(out, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    constexpr std::size_t kLargestConsoleWrite = 8192;
+    DWORD mode = 0;
+    const bool console = bytes.size() > kLargestConsoleWrite && GetConsoleMode(out, &mode) != FALSE;
+    while (!bytes.empty()) {
+        const std::size_t size = console ? (std::min)(bytes.size(), kLargestConsoleWrite) : bytes.size();
+        DWORD written = 0;
+        (void)WriteFile(out, bytes.data(), static_cast<DWORD>(size), &written, nullptr);
+        bytes.remove_prefix(size);
+    }
 }
 
 // The process heap: there may be no C runtime to ask for malloc.
