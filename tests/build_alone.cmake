@@ -1,59 +1,53 @@
-# Builds one target in a fresh build tree and fails if an object of a source
-# it must not need was compiled, or (with Ninja) if a file under one of the
-# forbidden paths was read, a header included.
+# What building one library unit reads, from the build's own graph: ninja's
+# inputs of the unit's library (every file its rebuild needs) and the headers
+# each of those objects was compiled from, as the compiler reported them.
+# Fails unless the unit's own source is among them and no file under a
+# forbidden path is.
 #
-# cmake -DSOURCE_DIR=... -DWORK_DIR=... -DTARGET=h1 -DOWN_SOURCE=h1.cpp
-#       -DFORBIDDEN_SOURCES="h2.cpp;pellox.cpp" -DFORBIDDEN_PATHS="/src/pellox/h2/;/src/pellox/pellox.cpp"
-#       [-DGENERATOR=... -DCXX_COMPILER=... -DTOOLCHAIN_FILE=...] -P build_alone.cmake
+# cmake -DNINJA=... -DBUILD_DIR=... -DLIBRARY=<path of the library>
+#       -DOWN_SOURCE=<path> -DFORBIDDEN_PATHS="<path>;..." -P build_alone.cmake
 
-file(REMOVE_RECURSE "${WORK_DIR}")
-set(configure_arguments -S "${SOURCE_DIR}" -B "${WORK_DIR}" -DDUO_DEVELOPER_MODE=OFF)
-if(GENERATOR)
-    list(APPEND configure_arguments -G "${GENERATOR}")
-endif()
-if(CXX_COMPILER)
-    list(APPEND configure_arguments "-DCMAKE_CXX_COMPILER=${CXX_COMPILER}")
-endif()
-if(TOOLCHAIN_FILE)
-    list(APPEND configure_arguments "-DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN_FILE}")
-endif()
+function(ninja_lines variable)
+    execute_process(COMMAND "${NINJA}" -C "${BUILD_DIR}" ${ARGN} OUTPUT_VARIABLE output COMMAND_ERROR_IS_FATAL ANY)
+    string(REGEX REPLACE "\n$" "" output "${output}")
+    string(REPLACE "\n" ";" output "${output}")
+    set(${variable} "${output}" PARENT_SCOPE)
+endfunction()
 
-execute_process(COMMAND "${CMAKE_COMMAND}" ${configure_arguments} OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
-execute_process(COMMAND "${CMAKE_COMMAND}" --build "${WORK_DIR}" --target "${TARGET}" COMMAND_ERROR_IS_FATAL ANY)
-
-file(GLOB_RECURSE objects RELATIVE "${WORK_DIR}" "${WORK_DIR}/*.o" "${WORK_DIR}/*.obj")
-set(own_object_built FALSE)
-foreach(object IN LISTS objects)
-    get_filename_component(name "${object}" NAME)
-    if(name MATCHES "^${OWN_SOURCE}\\.")
-        set(own_object_built TRUE)
+file(RELATIVE_PATH library "${BUILD_DIR}" "${LIBRARY}")
+ninja_lines(inputs -t inputs "${library}")
+set(read "")
+foreach(input IN LISTS inputs)
+    if(input MATCHES "\\.(o|obj)$")
+        ninja_lines(deps -t deps "${input}")
+        list(POP_FRONT deps header)
+        if(NOT header MATCHES "\\(VALID\\)$")
+            message(FATAL_ERROR "No record of what ${input} was compiled from: ${header}")
+        endif()
+        list(APPEND read ${deps})
+    else()
+        list(APPEND read "${input}")
     endif()
-    foreach(source IN LISTS FORBIDDEN_SOURCES)
-        if(name MATCHES "^${source}\\.")
-            message(FATAL_ERROR "Building ${TARGET} alone also compiled ${object}")
+endforeach()
+
+set(own_source_read FALSE)
+foreach(path IN LISTS read)
+    string(STRIP "${path}" path)
+    if(NOT IS_ABSOLUTE "${path}")
+        continue()  # the build's own files and phony targets
+    endif()
+    cmake_path(NORMAL_PATH path)
+    if(path STREQUAL OWN_SOURCE)
+        set(own_source_read TRUE)
+    endif()
+    foreach(forbidden IN LISTS FORBIDDEN_PATHS)
+        string(FIND "${path}" "${forbidden}" at)
+        if(at EQUAL 0)
+            message(FATAL_ERROR "Building ${library} reads ${path}")
         endif()
     endforeach()
 endforeach()
-if(NOT own_object_built)
-    message(FATAL_ERROR "Building ${TARGET} compiled no object of ${OWN_SOURCE}: ${objects}")
+if(NOT own_source_read)
+    message(FATAL_ERROR "Building ${library} does not read ${OWN_SOURCE}: ${read}")
 endif()
-# Nor may it read their files, headers included: what each object was
-# compiled from, as the compiler reported it to Ninja.
-if(GENERATOR MATCHES "Ninja")
-    execute_process(COMMAND ninja -C "${WORK_DIR}" -t deps OUTPUT_VARIABLE deps COMMAND_ERROR_IS_FATAL ANY)
-    string(REPLACE "\n" ";" deps "${deps}")
-    foreach(dep IN LISTS deps)
-        string(STRIP "${dep}" path)
-        if(path STREQUAL "" OR NOT path MATCHES "^/")
-            continue()
-        endif()
-        cmake_path(NORMAL_PATH path)
-        foreach(forbidden IN LISTS FORBIDDEN_PATHS)
-            string(FIND "${path}" "${forbidden}" at)
-            if(at EQUAL 0)
-                message(FATAL_ERROR "Building ${TARGET} alone read ${path}")
-            endif()
-        endforeach()
-    endforeach()
-endif()
-message(STATUS "${TARGET} built alone: ${objects}")
+message(STATUS "${library} builds from its own files and the platform layer's alone")
