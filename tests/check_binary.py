@@ -11,6 +11,8 @@ PE: a 64-bit x86 console program that needs no C runtime and carries the
 hardening Windows applies:
 - nothing only a C runtime would act on: no import but KERNEL32.dll, no TLS
   directory, no table of static constructors or destructors;
+- what the start code and the writer call, imported: a program that never
+  calls ExitProcess or SetErrorMode does not start and end as ours do;
 - ASLR as Windows applies it: DYNAMIC_BASE, and a base relocation table with
   at least one entry (without one, Windows loads the image at its preferred
   base every time, whatever the flag says), and relocations not stripped;
@@ -32,6 +34,8 @@ except ImportError:  # ELF images are read without it
 ELF_LIBRARIES = {"libc.so.6"}
 # PE: the system itself, and no C runtime (our own entry point starts it).
 PE_LIBRARIES = {"kernel32.dll"}
+# What DuoStart calls to start and end the process, and the writer to print.
+START_IMPORTS = {"ExitProcess", "GetErrorMode", "SetErrorMode", "GetStdHandle", "WriteFile"}
 # What GCC and Clang name the functions that run a unit's static
 # constructors and destructors.
 STATIC_INITIALIZER = re.compile(r"^_GLOBAL__(sub_)?[ID]_")
@@ -83,6 +87,9 @@ def pe_problems(pe, objdump, executable, require_cet):
     dlls = sorted(dll.dll.decode().lower() for dll in imports)
     if set(dlls) != PE_LIBRARIES:
         problems.append(f"imports {dlls}, not KERNEL32.dll alone")
+    functions = {function.name.decode() for dll in imports for function in dll.imports if function.name}
+    if not START_IMPORTS <= functions:
+        problems.append(f"does not import {sorted(START_IMPORTS - functions)}: not started and ended as ours are")
     if hasattr(pe, "DIRECTORY_ENTRY_TLS"):
         problems.append("has a TLS directory: its callbacks would need a runtime to matter")
     if not pe.FILE_HEADER.NumberOfSymbols:
