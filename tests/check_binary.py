@@ -2,7 +2,7 @@
 """Checks what a shipped program is, read from its image as a reviewer's
 scanner reads it.
 
-usage: check_binary.py [--cet] OBJDUMP EXECUTABLE
+usage: check_binary.py OBJDUMP EXECUTABLE [FLAG...]
 
 ELF: it loads nothing beyond the C library (the C++ runtime would cost most
 of a run).
@@ -13,12 +13,12 @@ hardening Windows applies:
   directory, no table of static constructors or destructors;
 - what the start code and the writer call, imported: a program that never
   calls ExitProcess or SetErrorMode does not start and end as ours do;
-- ASLR as Windows applies it: DYNAMIC_BASE, and a base relocation table with
-  at least one entry (without one, Windows loads the image at its preferred
-  base every time, whatever the flag says), and relocations not stripped;
-- HIGH_ENTROPY_VA, NX_COMPAT, TERMINAL_SERVER_AWARE;
-- no section both writable and executable, no shared writable section;
-- with --cet, marked compatible with CET shadow stacks.
+- each FLAG set: a DllCharacteristics flag (DYNAMIC_BASE, NX_COMPAT...) or
+  CET_COMPAT, the extended one for CET shadow stacks;
+- ASLR as Windows applies it: a base relocation table with at least one entry
+  (without one, Windows loads the image at its preferred base every time,
+  whatever DYNAMIC_BASE says), and relocations not stripped;
+- no section both writable and executable, no shared writable section.
 """
 
 import re
@@ -42,8 +42,8 @@ STATIC_INITIALIZER = re.compile(r"^_GLOBAL__(sub_)?[ID]_")
 # A COFF symbol as objdump -t prints it: section number, value (an offset in
 # that section), name.
 COFF_SYMBOL = re.compile(r"^\[\s*\d+\]\(sec\s+(\d+)\).* 0x([0-9a-f]+) (\S+)$", re.MULTILINE)
-FLAGS = ["HIGH_ENTROPY_VA", "DYNAMIC_BASE", "NX_COMPAT", "TERMINAL_SERVER_AWARE"]
-EX_CET_COMPAT = 0x01
+# The extended DllCharacteristics.
+EX_FLAGS = {"CET_COMPAT": 0x01}
 
 
 def symbols(pe, objdump, executable):
@@ -65,15 +65,18 @@ def pointer_list_length(pe, rva):
     return count
 
 
-def ex_flags(pe):
-    """The extended DllCharacteristics, kept in a debug directory entry."""
+def has_flag(pe, flag):
+    """Whether a DllCharacteristics flag is set; the extended ones are kept in
+    a debug directory entry."""
+    if flag not in EX_FLAGS:
+        return getattr(pe.OPTIONAL_HEADER, f"IMAGE_DLLCHARACTERISTICS_{flag}")
     for entry in getattr(pe, "DIRECTORY_ENTRY_DEBUG", []):
         if entry.struct.Type == pefile.DEBUG_TYPE["IMAGE_DEBUG_TYPE_EX_DLLCHARACTERISTICS"]:
-            return pe.get_dword_at_rva(entry.struct.AddressOfRawData)
-    return 0
+            return pe.get_dword_at_rva(entry.struct.AddressOfRawData) & EX_FLAGS[flag]
+    return False
 
 
-def pe_problems(pe, objdump, executable, require_cet):
+def pe_problems(pe, objdump, executable, flags):
     problems = []
     if (pe.FILE_HEADER.Machine != pefile.MACHINE_TYPE["IMAGE_FILE_MACHINE_AMD64"]
             or pe.OPTIONAL_HEADER.Magic != pefile.OPTIONAL_HEADER_MAGIC_PE_PLUS):
@@ -103,7 +106,7 @@ def pe_problems(pe, objdump, executable, require_cet):
             problems.append(f"has a table of static constructors or destructors ({name} is not empty)")
 
     # Hardening.
-    missing = [flag for flag in FLAGS if not getattr(pe.OPTIONAL_HEADER, f"IMAGE_DLLCHARACTERISTICS_{flag}")]
+    missing = [flag for flag in flags if not has_flag(pe, flag)]
     if missing:
         problems.append(f"lacks DllCharacteristics {missing}")
     if pe.FILE_HEADER.IMAGE_FILE_RELOCS_STRIPPED:
@@ -118,8 +121,6 @@ def pe_problems(pe, objdump, executable, require_cet):
             problems.append(f"section {name} is both writable and executable")
         if section.IMAGE_SCN_MEM_WRITE and section.IMAGE_SCN_MEM_SHARED:
             problems.append(f"section {name} is writable and shared between processes")
-    if require_cet and not ex_flags(pe) & EX_CET_COMPAT:
-        problems.append("is not marked compatible with CET shadow stacks")
     return problems
 
 
@@ -130,11 +131,9 @@ def elf_problems(objdump, executable):
 
 
 def main(argv):
-    require_cet = "--cet" in argv
-    arguments = [a for a in argv[1:] if a != "--cet"]
-    if len(arguments) != 2:
+    if len(argv) < 3:
         sys.exit(__doc__)
-    objdump, executable = arguments
+    objdump, executable, flags = argv[1], argv[2], argv[3:]
     with open(executable, "rb") as file:
         magic = file.read(4)
     if magic == b"\x7fELF":
@@ -142,7 +141,7 @@ def main(argv):
     elif magic[:2] == b"MZ":
         if not pefile:
             sys.exit(f"{executable}: reading a PE image needs pefile (Debian: python3-pefile)")
-        problems = pe_problems(pefile.PE(executable), objdump, executable, require_cet)
+        problems = pe_problems(pefile.PE(executable), objdump, executable, flags)
     else:
         problems = ["neither an ELF program nor a PE program"]
     for problem in problems:
