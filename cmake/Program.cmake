@@ -24,6 +24,9 @@ function(duo_add_program name)
             target_sources(${name} PRIVATE ${manifest})
         else()
             set(DUO_MANIFEST_RESOURCE "1 24 \"${manifest}\"  // CREATEPROCESS_MANIFEST_RESOURCE_ID, RT_MANIFEST")
+            # The resource compiler reports no file that it reads: an edit of
+            # the manifest must still rebuild the resources.
+            set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${name}.rc PROPERTIES OBJECT_DEPENDS ${manifest})
         endif()
         configure_file(${PROJECT_SOURCE_DIR}/platform/windows/version.rc.in ${name}.rc @ONLY)
         target_sources(${name} PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/${name}.rc)
