@@ -11,7 +11,7 @@ function(duo_add_program name)
     target_link_libraries(${name} PRIVATE duo_platform_start duo_program_link duo_warnings duo_lean_runtime)
     duo_link_time_stamp(${name})
     cmake_path(ABSOLUTE_PATH arg_EXPECTED BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
-    set_target_properties(${name} PROPERTIES DUO_EXPECTED_OUTPUT ${arg_EXPECTED})
+    set_target_properties(${name} PROPERTIES DUO_EXPECTED_OUTPUT ${arg_EXPECTED} DUO_DESCRIPTION "${arg_DESCRIPTION}")
     set_property(GLOBAL APPEND PROPERTY DUO_PROGRAMS ${name})
 
     if(WIN32)
