@@ -19,9 +19,12 @@ function(duo_add_program name)
         set(DUO_DESCRIPTION "${arg_DESCRIPTION}")
         set(manifest ${PROJECT_SOURCE_DIR}/platform/windows/program.manifest)
         if(MSVC)
-            # The linker embeds a manifest given as a source.
+            # The linker embeds a manifest given as a source. Without
+            # /MANIFESTUAC:NO it merges in a UAC fragment of its own, which
+            # moves our trustInfo to another namespace.
             set(DUO_MANIFEST_RESOURCE "")
             target_sources(${name} PRIVATE ${manifest})
+            target_link_options(${name} PRIVATE /MANIFESTUAC:NO)
         else()
             set(DUO_MANIFEST_RESOURCE "1 24 \"${manifest}\"  // CREATEPROCESS_MANIFEST_RESOURCE_ID, RT_MANIFEST")
             # The resource compiler reports no file that it reads: an edit of
