@@ -11,7 +11,7 @@ function(duo_add_program name)
     target_link_libraries(${name} PRIVATE duo_platform_start duo_program_link duo_warnings duo_lean_runtime)
     duo_link_time_stamp(${name})
     cmake_path(ABSOLUTE_PATH arg_EXPECTED BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
-    set_target_properties(${name} PROPERTIES DUO_EXPECTED_OUTPUT ${arg_EXPECTED})
+    set_target_properties(${name} PROPERTIES DUO_EXPECTED_OUTPUT ${arg_EXPECTED} DUO_DESCRIPTION "${arg_DESCRIPTION}")
     set_property(GLOBAL APPEND PROPERTY DUO_PROGRAMS ${name})
 
     if(WIN32)
@@ -19,11 +19,17 @@ function(duo_add_program name)
         set(DUO_DESCRIPTION "${arg_DESCRIPTION}")
         set(manifest ${PROJECT_SOURCE_DIR}/platform/windows/program.manifest)
         if(MSVC)
-            # The linker embeds a manifest given as a source.
+            # The linker embeds a manifest given as a source. Without
+            # /MANIFESTUAC:NO it merges in a UAC fragment of its own, which
+            # moves our trustInfo to another namespace.
             set(DUO_MANIFEST_RESOURCE "")
             target_sources(${name} PRIVATE ${manifest})
+            target_link_options(${name} PRIVATE /MANIFESTUAC:NO)
         else()
             set(DUO_MANIFEST_RESOURCE "1 24 \"${manifest}\"  // CREATEPROCESS_MANIFEST_RESOURCE_ID, RT_MANIFEST")
+            # The resource compiler reports no file that it reads: an edit of
+            # the manifest must still rebuild the resources.
+            set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${name}.rc PROPERTIES OBJECT_DEPENDS ${manifest})
         endif()
         configure_file(${PROJECT_SOURCE_DIR}/platform/windows/version.rc.in ${name}.rc @ONLY)
         target_sources(${name} PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/${name}.rc)

@@ -15,16 +15,27 @@ endif()
 # whole run is start-up, so they must not load the C++ runtime: no
 # exceptions or RTTI that would need it. On Windows they have no C runtime at
 # all (see platform/): with MSVC, no stack cookies (/GS), whose checks live
-# there, and stack probes only for frames past 1 MB, which none of ours comes
-# near. Compile requirements only: a library passes nothing to the link line
+# there. Compile requirements only: a library passes nothing to the link line
 # of whoever links it.
+#
+# Every stack frame of ours fits in one page, so that none needs stack probes
+# (a large buffer on the stack is a mistake here). The Windows builds refuse
+# a bigger frame: the MinGW-w64 compilers at compile time, MSVC at link time,
+# as its probe (__chkstk) comes with the C runtime we do not link. Elsewhere
+# it is a warning.
 add_library(duo_lean_runtime INTERFACE)
 target_link_libraries(duo_lean_runtime INTERFACE duo_reproducible)
 if(MSVC)
-    target_compile_options(duo_lean_runtime INTERFACE $<$<COMPILE_LANGUAGE:CXX>:/GR- /EHs-c-> /GS- /Gs1048576)
+    target_compile_options(duo_lean_runtime INTERFACE $<$<COMPILE_LANGUAGE:CXX>:/GR- /EHs-c-> /GS-)
     target_compile_definitions(duo_lean_runtime INTERFACE $<$<COMPILE_LANGUAGE:CXX>:_HAS_EXCEPTIONS=0>)
 else()
-    target_compile_options(duo_lean_runtime INTERFACE $<$<COMPILE_LANGUAGE:CXX>:-fno-exceptions -fno-rtti>)
+    target_compile_options(duo_lean_runtime INTERFACE $<$<COMPILE_LANGUAGE:CXX>:-fno-exceptions -fno-rtti>
+                                                      -Wframe-larger-than=4096)
+    if(WIN32 AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+        target_compile_options(duo_lean_runtime INTERFACE -Werror=frame-larger-than=4096)
+    elseif(WIN32)
+        target_compile_options(duo_lean_runtime INTERFACE -Werror=frame-larger-than)
+    endif()
 endif()
 
 # How the shipped programs alone are linked: on ELF platforms no DT_NEEDED

@@ -1,44 +1,106 @@
 #!/usr/bin/env python3
-"""Checks that a Windows program carries its version resource (product and
-file version, description, product name) and its application manifest
-(asInvoker, the supported Windows versions).
+"""Checks a Windows program's application manifest and version resource, as
+Windows and the file's properties read them.
 
-usage: check_resources.py OBJDUMP EXECUTABLE VERSION
+usage: check_resources.py EXECUTABLE VERSION DESCRIPTION
+
+The manifest (the RT_MANIFEST resource Windows reads at process creation):
+asInvoker without UI access, and every supported Windows version listed.
+The version resource: its binary file and product versions are VERSION (as
+four numbers), and its strings give VERSION, the product name and
+DESCRIPTION.
 """
 
-import re
-import subprocess
 import sys
+import xml.etree.ElementTree as ElementTree
+
+import pefile
+
+NAMESPACES = {
+    "asm": "urn:schemas-microsoft-com:asm.v1",
+    "asmv3": "urn:schemas-microsoft-com:asm.v3",
+    "compatibility": "urn:schemas-microsoft-com:compatibility.v1",
+}
+EXECUTION_LEVEL = "asmv3:trustInfo/asmv3:security/asmv3:requestedPrivileges/asmv3:requestedExecutionLevel"
+SUPPORTED_OS = "compatibility:compatibility/compatibility:application/compatibility:supportedOS"
+WINDOWS_VERSIONS = {
+    "Windows 10 and 11": "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}",
+    "Windows 8.1": "{1f676c76-80e1-4239-95bb-83d0f6d0da78}",
+    "Windows 8": "{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}",
+    "Windows 7": "{35138b9a-5d96-4fbd-8e2d-a2440225f93a}",
+}
+# The one manifest Windows reads for a program.
+CREATEPROCESS_MANIFEST_RESOURCE_ID = 1
 
 
-def utf16(text):
-    return text.encode("utf-16-le")
+def manifests(pe):
+    """{resource id: bytes} of the RT_MANIFEST resources."""
+    found = {}
+    if not hasattr(pe, "DIRECTORY_ENTRY_RESOURCE"):
+        return found
+    for kind in pe.DIRECTORY_ENTRY_RESOURCE.entries:
+        if kind.id == pefile.RESOURCE_TYPE["RT_MANIFEST"]:
+            for name in kind.directory.entries:
+                for language in name.directory.entries:
+                    found[name.id] = pe.get_data(language.data.struct.OffsetToData, language.data.struct.Size)
+    return found
+
+
+def manifest_problems(pe):
+    found = manifests(pe)
+    if list(found) != [CREATEPROCESS_MANIFEST_RESOURCE_ID]:
+        return [f"has manifests {list(found)}, not one with the id {CREATEPROCESS_MANIFEST_RESOURCE_ID}"]
+    assembly = ElementTree.fromstring(found[CREATEPROCESS_MANIFEST_RESOURCE_ID])
+    if assembly.tag != f"{{{NAMESPACES['asm']}}}assembly":
+        return [f"has a manifest whose root is {assembly.tag}, not an assembly"]
+    problems = []
+    levels = [level.attrib for level in assembly.findall(EXECUTION_LEVEL, NAMESPACES)]
+    if levels != [{"level": "asInvoker", "uiAccess": "false"}]:
+        problems.append(f"asks for the execution levels {levels}, not asInvoker without UI access")
+    listed = {entry.get("Id") for entry in assembly.findall(SUPPORTED_OS, NAMESPACES)}
+    missing = [name for name, guid in WINDOWS_VERSIONS.items() if guid not in listed]
+    if missing:
+        problems.append(f"has a manifest that does not list {missing} as supported")
+    return problems
+
+
+def version_problems(pe, version, description):
+    if not hasattr(pe, "VS_FIXEDFILEINFO"):
+        return ["has no version resource"]
+    problems = []
+    expected = ".".join((version.split(".") + ["0"] * 4)[:4])
+    fixed = pe.VS_FIXEDFILEINFO[0]
+    for kind in ("File", "Product"):
+        high, low = getattr(fixed, f"{kind}VersionMS"), getattr(fixed, f"{kind}VersionLS")
+        binary = f"{high >> 16}.{high & 0xFFFF}.{low >> 16}.{low & 0xFFFF}"
+        if binary != expected:
+            problems.append(f"has the binary {kind}Version {binary}, not {expected}")
+    strings = {}
+    for info in pe.FileInfo[0]:
+        for table in getattr(info, "StringTable", []):
+            strings.update({key.decode(): value.decode() for key, value in table.entries.items()})
+    expected_strings = {
+        "FileVersion": version,
+        "ProductVersion": version,
+        "ProductName": "duo",
+        "FileDescription": description,
+    }
+    for key, value in expected_strings.items():
+        if strings.get(key) != value:
+            problems.append(f"has the version string {key} = {strings.get(key)!r}, not {value!r}")
+    return problems
 
 
 def main(argv):
     if len(argv) != 4:
         sys.exit(__doc__)
-    objdump, executable, version = argv[1:]
-    headers = subprocess.run([objdump, "-p", executable], capture_output=True, text=True, check=True).stdout
-    with open(executable, "rb") as file:
-        image = file.read()
-    problems = []
-    resources = re.search(r"^Entry 2 [0-9a-f]+ ([0-9a-f]+) Resource Directory", headers, re.MULTILINE)
-    if not resources or int(resources[1], 16) == 0:
-        problems.append("has no resources at all")
-    # Version strings are UTF-16 in the resource: each key followed by its value.
-    for key, value in (("FileVersion", version), ("ProductVersion", version), ("ProductName", "duo")):
-        if not re.search(re.escape(utf16(key)) + rb"(\x00\x00)+" + re.escape(utf16(value)) + rb"\x00\x00", image):
-            problems.append(f"no version string {key} = {value}")
-    if utf16("FileDescription") not in image:
-        problems.append("no FileDescription")
-    # The manifest is stored as its own bytes.
-    if b'requestedExecutionLevel level="asInvoker"' not in image:
-        problems.append("no manifest asking to run asInvoker")
-    if b'<supportedOS Id="{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"/>' not in image:
-        problems.append("no manifest naming Windows 10 and 11 as supported")
+    executable, version, description = argv[1:]
+    pe = pefile.PE(executable)
+    problems = manifest_problems(pe) + version_problems(pe, version, description)
     for problem in problems:
         print(f"{executable}: {problem}")
+    if not problems:
+        print(f"{executable}: ok")
     return 1 if problems else 0
 
 
