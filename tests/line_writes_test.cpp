@@ -35,16 +35,15 @@ TEST_F(LineWrites, StackHoldsLinesUpTo256Bytes) {
         bool memory;
         bool whole;
     };
-    for (const auto& [line, memory, whole] :
-         {Case{255, true, true}, Case{255, false, true}, Case{256, true, true}, Case{256, false, true},
-          Case{257, true, true}, Case{257, false, false}}) {
+    for (const Case& each : {Case{255, true, true}, Case{255, false, true}, Case{256, true, true},
+                             Case{256, false, true}, Case{257, true, true}, Case{257, false, false}}) {
         tests::Counting() = {};
-        tests::Counting().memory = memory;
-        const std::string text(line - 1, 'x');  // and its LF
+        tests::Counting().memory = each.memory;
+        const std::string text(each.line - 1, 'x');  // and its LF
         platform::WriteLine(text);
         const std::vector<std::string> expected =
-            whole ? std::vector<std::string>{text + "\n"} : std::vector<std::string>{text, "\n"};
-        EXPECT_EQ(tests::Counting().writes, expected) << line << " bytes, memory " << memory;
+            each.whole ? std::vector<std::string>{text + "\n"} : std::vector<std::string>{text, "\n"};
+        EXPECT_EQ(tests::Counting().writes, expected) << each.line << " bytes, memory " << each.memory;
     }
 }
 

@@ -2,6 +2,7 @@
 // each write call arrives as a message of its own (a SOCK_SEQPACKET socket
 // on POSIX, a message-mode named pipe on Windows), and on Windows the
 // process heap it takes long lines' memory from.
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <optional>
@@ -140,11 +141,9 @@ private:
 
 // What a failure shows in place of kilobytes of text.
 std::vector<std::size_t> Sizes(const std::vector<std::string>& messages) {
-    std::vector<std::size_t> sizes;
-    sizes.reserve(messages.size());
-    for (const std::string& message : messages) {
-        sizes.push_back(message.size());
-    }
+    std::vector<std::size_t> sizes(messages.size());
+    std::transform(messages.begin(), messages.end(), sizes.begin(),
+                   [](const std::string& message) { return message.size(); });
     return sizes;
 }
 
