@@ -22,21 +22,20 @@ else()
     endif()
 endif()
 
-# Compile requirements, for every target of ours, and link options, for the
-# programs alone (cmake/ProjectOptions.cmake).
-add_library(duo_reproducible INTERFACE)
-add_library(duo_reproducible_link INTERFACE)
+# What every compile of ours (duo_own_code) and every link of a program
+# (duo_program) adds for it.
 if(MSVC)
     # Time stamps become a hash of the contents.
-    target_compile_options(duo_reproducible INTERFACE /Brepro)
-    target_link_options(duo_reproducible_link INTERFACE /Brepro)
+    set(DUO_REPRODUCIBLE_COMPILE_OPTIONS /Brepro)
+    set(DUO_REPRODUCIBLE_LINK_OPTIONS /Brepro)
 else()
-    target_compile_options(duo_reproducible INTERFACE
+    set(DUO_REPRODUCIBLE_COMPILE_OPTIONS
         $<$<NOT:$<CONFIG:Debug>>:-ffile-prefix-map=${PROJECT_SOURCE_DIR}/=
                                  -ffile-prefix-map=${CMAKE_BINARY_DIR}/=>)
+    set(DUO_REPRODUCIBLE_LINK_OPTIONS "")
     if(MINGW AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
         # lld writes the PE header's time stamp it is given.
-        target_link_options(duo_reproducible_link INTERFACE LINKER:-Xlink=-timestamp:${DUO_SOURCE_DATE_EPOCH})
+        set(DUO_REPRODUCIBLE_LINK_OPTIONS LINKER:-Xlink=-timestamp:${DUO_SOURCE_DATE_EPOCH})
     endif()
 endif()
 
