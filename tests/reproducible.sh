@@ -8,6 +8,16 @@
 #
 # usage: tests/reproducible.sh [REPROTEST_OPTION...]   (run as root)
 set -eu
+
+# faketime keeps a semaphore in /dev/shm, which the second build's user must
+# be able to write. A chroot whose /dev is bound from the host has a bare
+# root-only folder there: this run then gets a private /dev/shm of its own.
+if [ "$(stat -c %a /dev/shm)" != 1777 ] && [ -z "${DUO_PRIVATE_SHM:-}" ]; then
+    exec env DUO_PRIVATE_SHM=1 unshare --mount --propagation unchanged sh -c \
+        'mount --make-rprivate /dev && mount -t tmpfs -o mode=1777,nosuid,nodev shm /dev/shm && exec sh "$0" "$@"' \
+        "$0" "$@"
+fi
+
 source=$(cd "$(dirname "$0")/.." && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
