@@ -10,7 +10,8 @@ of a run).
 PE: a 64-bit x86 console program that needs no C runtime and carries the
 hardening Windows applies:
 - nothing only a C runtime would act on: no import but KERNEL32.dll, no TLS
-  directory, no table of static constructors or destructors;
+  directory, no list of static constructors or destructors (found through
+  the relocation table, so a stripped image, as shipped, is read as well);
 - what the start code and the writer call, imported: a program that never
   calls ExitProcess or SetErrorMode does not start and end as ours do;
 - each FLAG set: a DllCharacteristics flag (DYNAMIC_BASE, NX_COMPAT...) or
@@ -36,33 +37,37 @@ ELF_LIBRARIES = {"libc.so.6"}
 PE_LIBRARIES = {"kernel32.dll"}
 # What DuoStart calls to start and end the process, and the writer to print.
 START_IMPORTS = {"ExitProcess", "GetErrorMode", "SetErrorMode", "GetStdHandle", "WriteFile"}
-# What GCC and Clang name the functions that run a unit's static
-# constructors and destructors.
-STATIC_INITIALIZER = re.compile(r"^_GLOBAL__(sub_)?[ID]_")
-# A COFF symbol as objdump -t prints it: section number, value (an offset in
-# that section), name.
-COFF_SYMBOL = re.compile(r"^\[\s*\d+\]\(sec\s+(\d+)\).* 0x([0-9a-f]+) (\S+)$", re.MULTILINE)
+# A pointer-sized word that the loader relocates (IMAGE_REL_BASED_DIR64).
+DIR64 = 10
+# What GNU ld and lld put before and after a list of static constructors or
+# destructors (.ctors, .dtors): -1, the functions' addresses, 0.
+LIST_START = 0xFFFFFFFFFFFFFFFF
 # The extended DllCharacteristics.
 EX_FLAGS = {"CET_COMPAT": 0x01}
 
 
-def symbols(pe, objdump, executable):
-    """(name, RVA) of the COFF symbol table, which unstripped MinGW programs
-    keep and pefile does not read."""
-    table = subprocess.run([objdump, "-t", executable], capture_output=True, text=True, check=True).stdout
+def relocated_words(pe):
+    """The RVAs of the absolute addresses in the image: what its base
+    relocation table lists, which a stripped image keeps."""
+    return sorted(entry.rva for block in getattr(pe, "DIRECTORY_ENTRY_BASERELOC", []) for entry in block.entries
+                  if entry.type == DIR64)
+
+
+def constructor_lists(pe, relocated):
+    """(RVA, entries) of each non-empty list of static constructors or
+    destructors: a run of absolute addresses between -1 and 0. Read from the
+    sections and the relocation table, so a stripped image shows it too."""
+    words = set(relocated)
     found = []
-    for section, value, name in COFF_SYMBOL.findall(table):
-        if 0 < int(section) <= len(pe.sections):
-            found.append((name, pe.sections[int(section) - 1].VirtualAddress + int(value, 16)))
+    for first in relocated:
+        if first - 8 in words:
+            continue  # inside a run
+        last = first
+        while last + 8 in words:
+            last += 8
+        if pe.get_qword_at_rva(first - 8) == LIST_START and pe.get_qword_at_rva(last + 8) == 0:
+            found.append((first, (last - first) // 8 + 1))
     return found
-
-
-def pointer_list_length(pe, rva):
-    """Entries of a GNU ld constructor or destructor list: -1, the pointers, 0."""
-    count = 0
-    while pe.get_qword_at_rva(rva + 8 * (count + 1)):
-        count += 1
-    return count
 
 
 def has_flag(pe, flag):
@@ -76,7 +81,7 @@ def has_flag(pe, flag):
     return False
 
 
-def pe_problems(pe, objdump, executable, flags):
+def pe_problems(pe, flags):
     problems = []
     if (pe.FILE_HEADER.Machine != pefile.MACHINE_TYPE["IMAGE_FILE_MACHINE_AMD64"]
             or pe.OPTIONAL_HEADER.Magic != pefile.OPTIONAL_HEADER_MAGIC_PE_PLUS):
@@ -95,15 +100,10 @@ def pe_problems(pe, objdump, executable, flags):
         problems.append(f"does not import {sorted(START_IMPORTS - functions)}: not started and ended as ours are")
     if hasattr(pe, "DIRECTORY_ENTRY_TLS"):
         problems.append("has a TLS directory: its callbacks would need a runtime to matter")
-    if not pe.FILE_HEADER.NumberOfSymbols:
-        problems.append("has no symbol table to look for static constructors in (stripped?)")
-    found = symbols(pe, objdump, executable)
-    initializers = sorted({name for name, _ in found if STATIC_INITIALIZER.match(name)})
-    if initializers:
-        problems.append(f"has static constructors or destructors, which only a C runtime would run: {initializers}")
-    for name, rva in found:
-        if name in ("__CTOR_LIST__", "__DTOR_LIST__") and pointer_list_length(pe, rva):
-            problems.append(f"has a table of static constructors or destructors ({name} is not empty)")
+    relocated = relocated_words(pe)
+    for rva, entries in constructor_lists(pe, relocated):
+        problems.append(f"has static constructors or destructors, which only a C runtime would run: "
+                        f"a list of {entries} at RVA {rva:#x}")
 
     # Hardening.
     missing = [flag for flag in flags if not has_flag(pe, flag)]
@@ -111,9 +111,7 @@ def pe_problems(pe, objdump, executable, flags):
         problems.append(f"lacks DllCharacteristics {missing}")
     if pe.FILE_HEADER.IMAGE_FILE_RELOCS_STRIPPED:
         problems.append("has its relocations stripped: Windows cannot move it (no ASLR)")
-    relocations = [entry for block in getattr(pe, "DIRECTORY_ENTRY_BASERELOC", []) for entry in block.entries
-                   if entry.type != pefile.RELOCATION_TYPE["IMAGE_REL_BASED_ABSOLUTE"]]  # padding
-    if not relocations:
+    if not relocated:
         problems.append("has no base relocation table: Windows loads it at its preferred base (no ASLR)")
     for section in pe.sections:
         name = section.Name.rstrip(b"\0").decode(errors="replace")
@@ -141,7 +139,7 @@ def main(argv):
     elif magic[:2] == b"MZ":
         if not pefile:
             sys.exit(f"{executable}: reading a PE image needs pefile (Debian: python3-pefile)")
-        problems = pe_problems(pefile.PE(executable), objdump, executable, flags)
+        problems = pe_problems(pefile.PE(executable), flags)
     else:
         problems = ["neither an ELF program nor a PE program"]
     for problem in problems:
