@@ -3,7 +3,13 @@
 #   duo_add_program(<name> DESCRIPTION <text> EXPECTED <file> SOURCES <source>...)
 # EXPECTED names the file of the program's exact output, one line per write:
 # the tests, benchmark floors and fixtures all take the bytes from there.
-# Every program is listed in the global property DUO_PROGRAMS.
+# Every program is listed in the global property DUO_PROGRAMS. Its property
+# DUO_SHIPPED_FILE names the image the tests run: the one the archive holds
+# (installed and stripped, cmake/Packaging.cmake), or the built one when
+# nothing is installed.
+include(GNUInstallDirs)
+set(DUO_STAGED_DIR ${PROJECT_BINARY_DIR}/staged)
+
 function(duo_add_program name)
     cmake_parse_arguments(PARSE_ARGV 1 arg "" "DESCRIPTION;EXPECTED" "SOURCES")
     add_executable(${name} ${arg_SOURCES})
@@ -13,6 +19,12 @@ function(duo_add_program name)
     cmake_path(ABSOLUTE_PATH arg_EXPECTED BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
     set_target_properties(${name} PROPERTIES DUO_EXPECTED_OUTPUT ${arg_EXPECTED} DUO_DESCRIPTION "${arg_DESCRIPTION}")
     set_property(GLOBAL APPEND PROPERTY DUO_PROGRAMS ${name})
+    if(DUO_INSTALL)
+        set_target_properties(${name} PROPERTIES
+            DUO_SHIPPED_FILE ${DUO_STAGED_DIR}/${CMAKE_INSTALL_BINDIR}/${name}${CMAKE_EXECUTABLE_SUFFIX})
+    else()
+        set_target_properties(${name} PROPERTIES DUO_SHIPPED_FILE $<TARGET_FILE:${name}>)
+    endif()
 
     if(WIN32)
         set(DUO_PROGRAM ${name})
@@ -36,7 +48,7 @@ function(duo_add_program name)
     endif()
 
     if(DUO_INSTALL)
-        install(TARGETS ${name} RUNTIME COMPONENT programs)
+        install(TARGETS ${name} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT programs)
     endif()
 endfunction()
 

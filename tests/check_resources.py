@@ -2,13 +2,17 @@
 """Checks a Windows program's application manifest and version resource, as
 Windows and the file's properties read them.
 
-usage: check_resources.py EXECUTABLE VERSION DESCRIPTION
+usage: check_resources.py EXECUTABLE PROGRAM VERSION DESCRIPTION
 
 The manifest (the RT_MANIFEST resource Windows reads at process creation):
-asInvoker without UI access, and every supported Windows version listed.
+manifest version 1.0 (Windows refuses to start a program whose manifest
+says otherwise), asInvoker without UI access, and every supported Windows
+version listed.
 The version resource: its binary file and product versions are VERSION (as
-four numbers), and its strings give VERSION, the product name and
-DESCRIPTION.
+four numbers); its one string table is the language and code page its
+Translation names (else the file's properties show none of it); its strings
+give VERSION, the product name, DESCRIPTION, PROGRAM as the internal name
+and PROGRAM.exe, the name it ships under, as the original file name.
 """
 
 import sys
@@ -54,6 +58,8 @@ def manifest_problems(pe):
     if assembly.tag != f"{{{NAMESPACES['asm']}}}assembly":
         return [f"has a manifest whose root is {assembly.tag}, not an assembly"]
     problems = []
+    if assembly.get("manifestVersion") != "1.0":
+        problems.append(f"has a manifest of version {assembly.get('manifestVersion')!r}, not '1.0'")
     levels = [level.attrib for level in assembly.findall(EXECUTION_LEVEL, NAMESPACES)]
     if levels != [{"level": "asInvoker", "uiAccess": "false"}]:
         problems.append(f"asks for the execution levels {levels}, not asInvoker without UI access")
@@ -64,7 +70,7 @@ def manifest_problems(pe):
     return problems
 
 
-def version_problems(pe, version, description):
+def version_problems(pe, program, version, description):
     if not hasattr(pe, "VS_FIXEDFILEINFO"):
         return ["has no version resource"]
     problems = []
@@ -76,14 +82,26 @@ def version_problems(pe, version, description):
         if binary != expected:
             problems.append(f"has the binary {kind}Version {binary}, not {expected}")
     strings = {}
+    tables = []
+    translations = []
     for info in pe.FileInfo[0]:
         for table in getattr(info, "StringTable", []):
+            tables.append(table.LangID.decode().upper())
             strings.update({key.decode(): value.decode() for key, value in table.entries.items()})
+        for var in getattr(info, "Var", []):
+            translations += var.entry.get(b"Translation", "").split()
+    # Translation gives "0x0409 0x04b0" pairs; a string table is named 040904B0.
+    named = [f"{int(pair[0], 16):04X}{int(pair[1], 16):04X}"
+             for pair in zip(translations[0::2], translations[1::2])]
+    if len(tables) != 1 or named != tables:
+        problems.append(f"has the string tables {tables} under the Translation {named}: they must be the same one")
     expected_strings = {
         "FileVersion": version,
         "ProductVersion": version,
         "ProductName": "duo",
         "FileDescription": description,
+        "InternalName": program,
+        "OriginalFilename": f"{program}.exe",
     }
     for key, value in expected_strings.items():
         if strings.get(key) != value:
@@ -92,11 +110,11 @@ def version_problems(pe, version, description):
 
 
 def main(argv):
-    if len(argv) != 4:
+    if len(argv) != 5:
         sys.exit(__doc__)
-    executable, version, description = argv[1:]
+    executable, program, version, description = argv[1:]
     pe = pefile.PE(executable)
-    problems = manifest_problems(pe) + version_problems(pe, version, description)
+    problems = manifest_problems(pe) + version_problems(pe, program, version, description)
     for problem in problems:
         print(f"{executable}: {problem}")
     if not problems:

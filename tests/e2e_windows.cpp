@@ -1,21 +1,27 @@
 // Runs one of our programs end to end as a Windows parent does: through
 // CreateProcessW, over each kind of standard output such a parent can hand
-// over, and checks the exact bytes, that each line arrived in one write, an
-// empty standard error and exit status 0.
+// over, a console among them, and checks the exact bytes, that each line
+// arrived in one write, an empty standard error and exit status 0.
 //
-// usage: e2e_windows EXPECTED_FILE PROGRAM
+// usage: e2e_windows EXPECTED_FILE PROGRAM SECONDS
 //
 // EXPECTED_FILE holds what PROGRAM prints, one line per write. Write
 // boundaries are seen through named pipes in message mode, where each
-// WriteFile of the child arrives as one message. Exits 0 when every case
-// passes, 1 when a program exited 1 (see ExitStatusOne), 2 otherwise.
+// WriteFile of the child arrives as one message. SECONDS bounds the whole
+// run: a program still running then is reported with its case and ended,
+// with all it started. Exits 0 when every case passes, 1 otherwise.
+#include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdio>
+#include <cwchar>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -23,10 +29,18 @@
 
 namespace {
 
-constexpr DWORD kTimeoutMs = 120'000;  // an emulator's first start may set itself up
 constexpr DWORD kPipeBuffer = 65'536;
+// The pseudo console's screen: room for a line well past the 8 KiB pieces a
+// console gets, without scrolling.
+constexpr SHORT kConsoleWidth = 200;
+constexpr SHORT kConsoleHeight = 160;
+// wine fails now and then to create a process at all: CreateProcessW returns
+// FALSE with ERROR_INTERNAL_ERROR and nothing was started. Only that is tried
+// again, a few times; a program that ran is never started twice.
+constexpr int kStartAttempts = 3;
 
 using Lines = std::vector<std::string>;
+using Clock = std::chrono::steady_clock;
 
 class Failure {
 public:
@@ -35,15 +49,6 @@ public:
 
 private:
     std::string what_;
-};
-
-// Exit status 1: never our programs' (they always exit 0), but how wine
-// reports, now and then, that it could not start a program at all. The
-// driver then exits 1 itself, and the emulator's wrapper, which retries such
-// a start, runs the whole driver once more.
-class ExitStatusOne : public Failure {
-public:
-    using Failure::Failure;
 };
 
 // An owned handle; closed when it goes.
@@ -77,7 +82,13 @@ private:
 
 std::string Quoted(const std::string& text) { return "'" + text + "'"; }
 
+// Bytes as a failure shows them: CR and LF visible, a long text by its ends.
 std::string Shown(const std::string& bytes) {
+    constexpr std::size_t kShownEnd = 60;
+    if (bytes.size() > 3 * kShownEnd) {
+        return Shown(bytes.substr(0, kShownEnd)) + "..." + Shown(bytes.substr(bytes.size() - kShownEnd)) + " (" +
+               std::to_string(bytes.size()) + " bytes)";
+    }
     std::string shown;
     for (const char c : bytes) {
         if (c == '\n') {
@@ -92,9 +103,14 @@ std::string Shown(const std::string& bytes) {
 }
 
 std::string Shown(const Lines& lines) {
+    constexpr std::size_t kShownEnd = 3;
     std::string shown = "[";
-    for (const std::string& line : lines) {
-        shown += (shown.size() > 1 ? ", " : "") + Shown(line);
+    for (std::size_t index = 0; index < lines.size(); ++index) {
+        if (lines.size() > 3 * kShownEnd && index == kShownEnd) {
+            shown += ", ... (" + std::to_string(lines.size()) + " in all)";
+            index = lines.size() - kShownEnd;
+        }
+        shown += (index > 0 ? ", " : "") + Shown(lines[index]);
     }
     return shown + "]";
 }
@@ -221,6 +237,7 @@ public:
         }
         return file;
     }
+    [[nodiscard]] std::wstring Path() const { return path_.wstring(); }
     [[nodiscard]] std::string Contents() const {
         std::ifstream in(path_, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -230,51 +247,139 @@ private:
     std::filesystem::path path_;
 };
 
+std::wstring SelfPath() {
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD size = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (size == 0) {
+            throw Failure("GetModuleFileNameW failed, error " + std::to_string(GetLastError()));
+        }
+        if (size < path.size()) {
+            path.resize(size);
+            return path;
+        }
+        path.resize(path.size() * 2);
+    }
+}
+
+// What every case shares: the program, its lines, the job its processes run
+// in, and the time left.
+struct Context {
+    std::wstring program;
+    Lines expected;
+    HANDLE job = nullptr;
+    Clock::time_point deadline;
+
+    [[nodiscard]] DWORD MillisecondsLeft() const {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        return static_cast<DWORD>(std::max<std::chrono::milliseconds::rep>(left.count(), 0));
+    }
+};
+
+// A job that ends every process in it when it is closed: when the driver ends,
+// however it ends, nothing it started outlives it.
+Handle KillOnCloseJob() {
+    Handle job(CreateJobObjectW(nullptr, nullptr));
+    JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+    limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+    if (!job.Valid() ||
+        SetInformationJobObject(job.Get(), JobObjectExtendedLimitInformation, &limits, sizeof limits) == FALSE) {
+        throw Failure("no job object, error " + std::to_string(GetLastError()));
+    }
+    return job;
+}
+
+struct Started {
+    Handle process;
+    Handle thread;
+};
+
+// CreateProcessW, started suspended and put in the job before it runs, so
+// that whatever it starts is in the job too.
+Started Start(const Context& context, const std::wstring& application, std::wstring command_line,
+              STARTUPINFOW& startup, bool inherit_handles, DWORD creation_flags) {
+    PROCESS_INFORMATION process{};
+    for (int attempt = 1;; ++attempt) {
+        if (CreateProcessW(application.c_str(), command_line.data(), nullptr, nullptr,
+                           inherit_handles ? TRUE : FALSE, creation_flags | CREATE_SUSPENDED, nullptr, nullptr,
+                           &startup, &process) != FALSE) {
+            break;
+        }
+        const DWORD error = GetLastError();
+        if (error != ERROR_INTERNAL_ERROR || attempt == kStartAttempts) {
+            throw Failure("CreateProcessW failed, error " + std::to_string(error));
+        }
+        (void)std::printf("note: CreateProcessW failed with error %lu and started nothing; starting again\n",
+                          static_cast<unsigned long>(error));
+    }
+    Started started{Handle(process.hProcess), Handle(process.hThread)};
+    if (AssignProcessToJobObject(context.job, process.hProcess) == FALSE) {
+        const DWORD error = GetLastError();
+        (void)TerminateProcess(process.hProcess, 3);
+        throw Failure("AssignProcessToJobObject failed, error " + std::to_string(error));
+    }
+    (void)ResumeThread(process.hThread);
+    return started;
+}
+
+// Waits for the process to end within the run's time and gives its exit
+// status; past that time, ends it and all it started.
+DWORD WaitToEnd(const Context& context, const Started& started) {
+    const DWORD allowed = context.MillisecondsLeft();
+    if (WaitForSingleObject(started.process.Get(), allowed) != WAIT_OBJECT_0) {
+        (void)TerminateJobObject(context.job, 3);
+        (void)WaitForSingleObject(started.process.Get(), INFINITE);
+        throw Failure("did not end within the run's " + std::to_string(allowed / 1000) +
+                      " s left; ended it and all it started");
+    }
+    DWORD status = 0;
+    (void)GetExitCodeProcess(started.process.Get(), &status);
+    return status;
+}
+
+std::wstring CommandLine(const std::wstring& program, const std::vector<std::wstring>& arguments) {
+    std::wstring command_line = QuotedArgument(program);
+    for (const std::wstring& argument : arguments) {
+        command_line += L" " + QuotedArgument(argument);
+    }
+    return command_line;
+}
+
+Handle NulDevice(DWORD access) {
+    return Handle(CreateFileW(L"NUL", access, FILE_SHARE_READ | FILE_SHARE_WRITE, Inheritable(), OPEN_EXISTING,
+                              0, nullptr));
+}
+
 struct Launch {
     HANDLE stdout_handle = nullptr;  // handed over as it is: NULL and INVALID_HANDLE_VALUE too
     DWORD creation_flags = 0;
-    std::vector<std::string> arguments;
+    std::vector<std::wstring> arguments;
 };
+
+std::string StatusText(DWORD status, const std::string& written_to_stderr) {
+    return "exit status " + std::to_string(status) +
+           (written_to_stderr.empty() ? "" : ", stderr " + Shown(written_to_stderr));
+}
 
 // Starts the program with the given standard output, its standard input the
 // NUL device and its standard error a pipe that must stay empty, and waits
 // for it to end with status 0.
-void Run(const std::wstring& program, const Launch& launch) {
-    Handle input(CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, Inheritable(),
-                             OPEN_EXISTING, 0, nullptr));
+void Run(const Context& context, const Launch& launch) {
+    const Handle input = NulDevice(GENERIC_READ);
     Pipe error = AnonymousPipe();
-    std::wstring command_line = QuotedArgument(program);
-    for (const std::string& argument : launch.arguments) {
-        command_line += L" " + QuotedArgument(Wide(argument));
-    }
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
     startup.hStdInput = input.Get();
     startup.hStdOutput = launch.stdout_handle;
     startup.hStdError = error.write.Get();
-    PROCESS_INFORMATION process{};
-    if (CreateProcessW(program.c_str(), command_line.data(), nullptr, nullptr, TRUE, launch.creation_flags,
-                       nullptr, nullptr, &startup, &process) == FALSE) {
-        throw Failure("CreateProcessW failed, error " + std::to_string(GetLastError()));
-    }
-    const Handle process_handle(process.hProcess);
-    const Handle thread_handle(process.hThread);
+    const Started started = Start(context, context.program, CommandLine(context.program, launch.arguments),
+                                  startup, true, launch.creation_flags);
     error.write.Reset(nullptr);
-    if (WaitForSingleObject(process.hProcess, kTimeoutMs) != WAIT_OBJECT_0) {
-        (void)TerminateProcess(process.hProcess, 3);
-        throw Failure("did not end within " + std::to_string(kTimeoutMs / 1000) + " s");
-    }
-    DWORD status = 0;
-    (void)GetExitCodeProcess(process.hProcess, &status);
+    const DWORD status = WaitToEnd(context, started);
     const std::string written_to_stderr = Joined(Drain(error.read.Get()));
-    if (status == 1) {
-        throw ExitStatusOne("exit status 1" +
-                            (written_to_stderr.empty() ? "" : ", stderr " + Shown(written_to_stderr)));
-    }
     if (status != 0) {
-        throw Failure("exit status " + std::to_string(status) +
-                      (written_to_stderr.empty() ? "" : ", stderr " + Shown(written_to_stderr)));
+        throw Failure(StatusText(status, written_to_stderr));
     }
     if (!written_to_stderr.empty()) {
         throw Failure("wrote to stderr: " + Shown(written_to_stderr));
@@ -294,104 +399,307 @@ void ExpectWrites(const Lines& writes, const Lines& expected) {
 }
 
 // Each line in one write, seen through a message-mode pipe.
-void MessagesOf(const std::wstring& program, const Lines& expected, DWORD client_flags, DWORD creation_flags,
-                const std::vector<std::string>& arguments = {}) {
+void MessagesOf(const Context& context, DWORD client_flags, DWORD creation_flags,
+                const std::vector<std::wstring>& arguments = {}) {
     Pipe pipe = MessagePipe(client_flags);
-    Run(program, {pipe.write.Get(), creation_flags, arguments});
+    Run(context, {pipe.write.Get(), creation_flags, arguments});
     pipe.write.Reset(nullptr);
-    ExpectWrites(Drain(pipe.read.Get()), expected);
+    ExpectWrites(Drain(pipe.read.Get()), context.expected);
 }
-
-struct Case {
-    const char* name;
-    void (*run)(const std::wstring& program, const Lines& expected);
-};
 
 // What the user sees through `program | more`: the bytes, no CR.
-void AnonymousPipeCase(const std::wstring& program, const Lines& expected) {
+void AnonymousPipeCase(const Context& context) {
     Pipe pipe = AnonymousPipe();
-    Run(program, {pipe.write.Get(), 0, {}});
+    Run(context, {pipe.write.Get(), 0, {}});
     pipe.write.Reset(nullptr);
-    ExpectBytes(Joined(Drain(pipe.read.Get())), Joined(expected));
+    ExpectBytes(Joined(Drain(pipe.read.Get())), Joined(context.expected));
 }
 
-void MessagePipeCase(const std::wstring& program, const Lines& expected) {
-    MessagesOf(program, expected, 0, 0);
-}
+void MessagePipeCase(const Context& context) { MessagesOf(context, 0, 0); }
 
 // A handle opened for overlapped I/O, which the program writes to without
 // an OVERLAPPED of its own.
-void OverlappedPipeCase(const std::wstring& program, const Lines& expected) {
-    MessagesOf(program, expected, FILE_FLAG_OVERLAPPED, 0);
-}
+void OverlappedPipeCase(const Context& context) { MessagesOf(context, FILE_FLAG_OVERLAPPED, 0); }
 
 // `program > file`
-void FileCase(const std::wstring& program, const Lines& expected) {
+void FileCase(const Context& context) {
     const TemporaryFile file("");
     Handle out = file.Open(GENERIC_WRITE);
-    Run(program, {out.Get(), 0, {}});
+    Run(context, {out.Get(), 0, {}});
     out.Reset(nullptr);
-    ExpectBytes(file.Contents(), Joined(expected));
+    ExpectBytes(file.Contents(), Joined(context.expected));
 }
 
 // `program >> file`
-void AppendCase(const std::wstring& program, const Lines& expected) {
+void AppendCase(const Context& context) {
     const std::string before = "kept\n";
     const TemporaryFile file(before);
     Handle out = file.Open(FILE_APPEND_DATA | SYNCHRONIZE);
-    Run(program, {out.Get(), 0, {}});
+    Run(context, {out.Get(), 0, {}});
     out.Reset(nullptr);
-    ExpectBytes(file.Contents(), before + Joined(expected));
+    ExpectBytes(file.Contents(), before + Joined(context.expected));
 }
 
 // `program > NUL`
-void NulCase(const std::wstring& program, const Lines& /*expected*/) {
-    const Handle nul(CreateFileW(L"NUL", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, Inheritable(),
-                                 OPEN_EXISTING, 0, nullptr));
-    Run(program, {nul.Get(), 0, {}});
+void NulCase(const Context& context) {
+    const Handle nul = NulDevice(GENERIC_WRITE);
+    Run(context, {nul.Get(), 0, {}});
 }
 
 // A target that refuses writes is left as it was.
-void ReadOnlyFileCase(const std::wstring& program, const Lines& /*expected*/) {
+void ReadOnlyFileCase(const Context& context) {
     const std::string before = "left as it was\n";
     const TemporaryFile file(before);
     Handle out = file.Open(GENERIC_READ);
-    Run(program, {out.Get(), 0, {}});
+    Run(context, {out.Get(), 0, {}});
     out.Reset(nullptr);
     ExpectBytes(file.Contents(), before);
 }
 
 // Every write fails: nobody reads the pipe any more.
-void ReaderGoneCase(const std::wstring& program, const Lines& /*expected*/) {
+void ReaderGoneCase(const Context& context) {
     Pipe pipe = AnonymousPipe();
     pipe.read.Reset(nullptr);
-    Run(program, {pipe.write.Get(), 0, {}});
+    Run(context, {pipe.write.Get(), 0, {}});
 }
 
-void NullHandleCase(const std::wstring& program, const Lines& /*expected*/) {
-    Run(program, {nullptr, 0, {}});
-}
+void NullHandleCase(const Context& context) { Run(context, {nullptr, 0, {}}); }
 
-void InvalidHandleCase(const std::wstring& program, const Lines& /*expected*/) {
-    Run(program, {INVALID_HANDLE_VALUE, 0, {}});
-}
+void InvalidHandleCase(const Context& context) { Run(context, {INVALID_HANDLE_VALUE, 0, {}}); }
 
 // Started by a service or a GUI program: no console at all.
-void DetachedCase(const std::wstring& program, const Lines& expected) {
-    MessagesOf(program, expected, 0, DETACHED_PROCESS);
-}
+void DetachedCase(const Context& context) { MessagesOf(context, 0, DETACHED_PROCESS); }
 
 // A console without a window, as a scheduled task gets.
-void NoWindowCase(const std::wstring& program, const Lines& expected) {
-    MessagesOf(program, expected, 0, CREATE_NO_WINDOW);
-}
+void NoWindowCase(const Context& context) { MessagesOf(context, 0, CREATE_NO_WINDOW); }
 
 // Arguments are ignored, however they are quoted.
-void QuotedArgumentsCase(const std::wstring& program, const Lines& expected) {
-    MessagesOf(program, expected, 0, 0,
-               {"two words", "", "a\"quote", "trailing\\", "C:\\with space\\", "%PATH%", "--help",
-                "\xC3\xA9t\xC3\xA9"});
+void QuotedArgumentsCase(const Context& context) {
+    MessagesOf(context, 0, 0,
+               {L"two words", L"", L"a\"quote", L"trailing\\", L"C:\\with space\\", L"%PATH%", L"--help",
+                L"\u00E9t\u00E9"});
 }
+
+// A console ------------------------------------------------------------------
+//
+// A pseudo console (CreatePseudoConsole) is what a terminal gives a program:
+// its standard output is a console handle, and GetConsoleMode succeeds on it.
+// Its first process here is this driver again, as a launcher (see Launcher):
+// wine gives a pseudo console's child no standard handles, so the launcher
+// opens the console itself, starts the program with it as standard output and
+// error, and when the program has ended reads the console's screen back into
+// a report file. The screen's own rendering, sent down the pseudo console's
+// output pipe as text with VT sequences, is drained and left aside.
+
+constexpr std::wstring_view kLauncherOption = L"--console-launcher";
+
+// Console modes the launcher gives the console before the program starts.
+enum class ConsoleModes {
+    kAsGiven,    // a user's console: each LF starts a new row
+    kBytesSeen,  // processed output off: every byte written is a cell of its own, CR and LF too
+};
+
+// What the launcher found: the program's exit status, the screen's cells row
+// after row, and the cursor's place in them.
+struct Screen {
+    DWORD status = 0;
+    std::wstring cells;
+    std::size_t cursor = 0;
+};
+
+// The report's lines: "status N", "cursor N", then the cells as UTF-8.
+std::string Utf8(std::wstring_view text) {
+    const int size =
+        WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
+    std::string bytes(static_cast<std::size_t>(size), '\0');
+    (void)WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), bytes.data(), size, nullptr,
+                              nullptr);
+    return bytes;
+}
+
+Screen ReadScreen(const std::string& report) {
+    Screen screen;
+    std::size_t cells_start = 0;
+    unsigned long long cursor = 0;
+    if (std::sscanf(report.c_str(), "status %lu\ncursor %llu\n", &screen.status, &cursor) != 2 ||
+        (cells_start = report.find('\n', report.find('\n') + 1)) == std::string::npos) {
+        throw Failure("the console launcher's report is not readable: " + Shown(report));
+    }
+    screen.cursor = static_cast<std::size_t>(cursor);
+    screen.cells = Wide(report.substr(cells_start + 1));
+    return screen;
+}
+
+// Runs inside the pseudo console: usage e2e_windows --console-launcher REPORT
+// MODE PROGRAM, MODE 0 or 1 (ConsoleModes). Exits 0 when it could report.
+int Launcher(const std::wstring& report, const std::wstring& mode, const std::wstring& program) {
+    Handle console(CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                               Inheritable(), OPEN_EXISTING, 0, nullptr));
+    if (!console.Valid()) {
+        return 2;
+    }
+    DWORD modes = 0;
+    (void)GetConsoleMode(console.Get(), &modes);
+    if (mode == L"1" && SetConsoleMode(console.Get(), modes & ~DWORD{ENABLE_PROCESSED_OUTPUT}) == FALSE) {
+        return 2;
+    }
+    const Handle input = NulDevice(GENERIC_READ);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = input.Get();
+    startup.hStdOutput = console.Get();
+    startup.hStdError = console.Get();
+    PROCESS_INFORMATION process{};
+    std::wstring command_line = QuotedArgument(program);
+    if (CreateProcessW(program.c_str(), command_line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
+                       &process) == FALSE) {
+        return 3;  // the parent sees no report and says so
+    }
+    const Handle process_handle(process.hProcess);
+    const Handle thread_handle(process.hThread);
+    (void)WaitForSingleObject(process.hProcess, INFINITE);  // the parent's job ends it when time is up
+    DWORD status = 0;
+    (void)GetExitCodeProcess(process.hProcess, &status);
+
+    CONSOLE_SCREEN_BUFFER_INFO info{};
+    if (GetConsoleScreenBufferInfo(console.Get(), &info) == FALSE) {
+        return 2;
+    }
+    const auto width = static_cast<std::size_t>(info.dwSize.X);
+    std::wstring cells(width * static_cast<std::size_t>(info.dwSize.Y), L' ');
+    DWORD read = 0;
+    if (ReadConsoleOutputCharacterW(console.Get(), cells.data(), static_cast<DWORD>(cells.size()), COORD{0, 0},
+                                    &read) == FALSE) {
+        return 2;
+    }
+    cells.resize(read);
+    const std::size_t cursor = static_cast<std::size_t>(info.dwCursorPosition.Y) * width +
+                               static_cast<std::size_t>(info.dwCursorPosition.X);
+    std::ofstream(std::filesystem::path(report), std::ios::binary)
+        << "status " << status << "\ncursor " << cursor << "\n"
+        << Utf8(cells);
+    return 0;
+}
+
+// The console's screen, the program having run on it with the given modes.
+Screen OnConsole(const Context& context, ConsoleModes modes) {
+    Pipe input = AnonymousPipe();
+    Pipe output = AnonymousPipe();
+    HPCON console = nullptr;
+    if (FAILED(CreatePseudoConsole(COORD{kConsoleWidth, kConsoleHeight}, input.read.Get(), output.write.Get(), 0,
+                                   &console))) {
+        throw Failure("CreatePseudoConsole failed");
+    }
+    // The console has its own copies now.
+    input.read.Reset(nullptr);
+    output.write.Reset(nullptr);
+    std::thread drain([&output] {
+        std::array<char, 4096> chunk{};
+        DWORD got = 0;
+        while (ReadFile(output.read.Get(), chunk.data(), static_cast<DWORD>(chunk.size()), &got, nullptr) !=
+                   FALSE &&
+               got != 0) {
+        }
+    });
+
+    const TemporaryFile report("");
+    SIZE_T size = 0;
+    (void)InitializeProcThreadAttributeList(nullptr, 1, 0, &size);
+    std::vector<char> attributes_memory(size);
+    auto* attributes = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(attributes_memory.data());
+    std::optional<Failure> failure;
+    std::optional<Screen> screen;
+    if (InitializeProcThreadAttributeList(attributes, 1, 0, &size) == FALSE ||
+        UpdateProcThreadAttribute(attributes, 0, PROC_THREAD_ATTRIBUTE_PSEUDOCONSOLE, console, sizeof console,
+                                  nullptr, nullptr) == FALSE) {
+        failure = Failure("no pseudo console attribute, error " + std::to_string(GetLastError()));
+    } else {
+        try {
+            STARTUPINFOEXW startup{};
+            startup.StartupInfo.cb = sizeof startup;
+            startup.lpAttributeList = attributes;
+            const std::wstring self = SelfPath();
+            const Started launcher = Start(
+                context, self,
+                CommandLine(self, {std::wstring(kLauncherOption), report.Path(),
+                                   modes == ConsoleModes::kBytesSeen ? L"1" : L"0", context.program}),
+                startup.StartupInfo, false, EXTENDED_STARTUPINFO_PRESENT);
+            const DWORD launched = WaitToEnd(context, launcher);
+            if (launched != 0) {
+                throw Failure("the console launcher could not run the program (exit status " +
+                              std::to_string(launched) + ")");
+            }
+            screen = ReadScreen(report.Contents());
+        } catch (const Failure& caught) {
+            failure = caught;
+        }
+        DeleteProcThreadAttributeList(attributes);
+    }
+    ClosePseudoConsole(console);
+    drain.join();
+    if (failure) {
+        throw *failure;
+    }
+    return *screen;
+}
+
+// The program's exit status and, nothing else being on the screen, its
+// bytes: every byte a cell, in order, and the cursor right after the last.
+void ConsoleBytesCase(const Context& context) {
+    const Screen screen = OnConsole(context, ConsoleModes::kBytesSeen);
+    const std::wstring expected = Wide(Joined(context.expected));
+    const std::wstring_view cells = screen.cells;
+    const std::wstring_view written = cells.substr(0, std::min(screen.cursor, cells.size()));
+    const bool blank_after = cells.find_first_not_of(L' ', written.size()) == std::wstring_view::npos;
+    if (screen.status != 0) {
+        throw Failure(StatusText(screen.status, ""));
+    }
+    if (written != expected || !blank_after) {
+        throw Failure("the console holds " + Shown(Utf8(written)) + (blank_after ? "" : " and more after it") +
+                      ", expected " + Shown(Joined(context.expected)));
+    }
+}
+
+// As a user's console shows it: each line on rows of its own, from the top,
+// nothing else on the screen, the cursor at the start of the next row.
+void ConsoleCase(const Context& context) {
+    const Screen screen = OnConsole(context, ConsoleModes::kAsGiven);
+    if (screen.status != 0) {
+        throw Failure(StatusText(screen.status, ""));
+    }
+    constexpr auto kWidth = static_cast<std::size_t>(kConsoleWidth);
+    Lines expected_rows;
+    for (const std::string& line : context.expected) {
+        const std::string_view text = std::string_view(line).substr(0, line.size() - 1);  // its LF
+        std::size_t start = 0;
+        do {
+            expected_rows.emplace_back(text.substr(start, kWidth));
+            start += kWidth;
+        } while (start < text.size());
+    }
+    Lines rows;
+    for (std::size_t start = 0; start < screen.cells.size(); start += kWidth) {
+        std::string row = Utf8(std::wstring_view(screen.cells).substr(start, kWidth));
+        row.erase(row.find_last_not_of(' ') + 1);
+        rows.push_back(std::move(row));
+    }
+    while (!rows.empty() && rows.back().empty()) {
+        rows.pop_back();
+    }
+    if (rows != expected_rows) {
+        throw Failure("the screen shows " + Shown(rows) + ", expected " + Shown(expected_rows));
+    }
+    if (screen.cursor != expected_rows.size() * kWidth) {
+        throw Failure("the cursor is at cell " + std::to_string(screen.cursor) + ", expected the start of row " +
+                      std::to_string(expected_rows.size()));
+    }
+}
+
+struct Case {
+    const char* name;
+    void (*run)(const Context& context);
+};
 
 constexpr std::array kCases{
     Case{"anonymous_pipe", AnonymousPipeCase},
@@ -407,10 +715,12 @@ constexpr std::array kCases{
     Case{"detached", DetachedCase},
     Case{"no_window", NoWindowCase},
     Case{"quoted_arguments", QuotedArgumentsCase},
+    Case{"console", ConsoleCase},
+    Case{"console_bytes", ConsoleBytesCase},
 };
 
-std::optional<Lines> ReadLines(const char* path) {
-    std::ifstream in(path, std::ios::binary);
+std::optional<Lines> ReadLines(const std::wstring& path) {
+    std::ifstream in(std::filesystem::path(path), std::ios::binary);
     if (!in) {
         return std::nullopt;
     }
@@ -424,36 +734,48 @@ std::optional<Lines> ReadLines(const char* path) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    constexpr int kFailed = 2;
-    if (argc != 3) {
-        (void)std::fputs("usage: e2e_windows EXPECTED_FILE PROGRAM\n", stderr);
+// Arguments as UTF-16, so that any path a user has reaches CreateProcessW
+// unchanged.
+int wmain(int argc, wchar_t** argv) {
+    constexpr int kFailed = 1;
+    if (argc == 5 && argv[1] == kLauncherOption) {
+        return Launcher(argv[2], argv[3], argv[4]);
+    }
+    wchar_t* end = nullptr;
+    const unsigned long seconds = argc == 4 ? std::wcstoul(argv[3], &end, 10) : 0;
+    if (argc != 4 || seconds == 0 || *end != L'\0') {
+        (void)std::fputs("usage: e2e_windows EXPECTED_FILE PROGRAM SECONDS\n", stderr);
         return kFailed;
     }
     const std::optional<Lines> expected = ReadLines(argv[1]);
     if (!expected || expected->empty()) {
-        (void)std::fprintf(stderr, "e2e_windows: cannot read %s\n", argv[1]);
+        (void)std::fprintf(stderr, "e2e_windows: cannot read %s\n", Utf8(argv[1]).c_str());
         return kFailed;
     }
-    const std::wstring program = Wide(argv[2]);
+    Handle job;
+    try {
+        job = KillOnCloseJob();
+    } catch (const Failure& failure) {
+        (void)std::fprintf(stderr, "e2e_windows: %s\n", failure.What().c_str());
+        return kFailed;
+    }
+    const Context context{argv[2], *expected, job.Get(), Clock::now() + std::chrono::seconds(seconds)};
     int failed = 0;
-    bool exited_1 = false;
     for (const Case& test_case : kCases) {
-        try {
-            test_case.run(program, *expected);
-            (void)std::printf("ok: %s\n", test_case.name);
-        } catch (const ExitStatusOne& failure) {
-            (void)std::printf("FAIL: %s: %s\n", test_case.name, failure.What().c_str());
+        if (context.MillisecondsLeft() == 0) {
+            (void)std::printf("FAIL: %s: not run, the run's %lu s are up\n", test_case.name, seconds);
             ++failed;
-            exited_1 = true;
+            continue;
+        }
+        try {
+            test_case.run(context);
+            (void)std::printf("ok: %s\n", test_case.name);
         } catch (const Failure& failure) {
             (void)std::printf("FAIL: %s: %s\n", test_case.name, failure.What().c_str());
             ++failed;
         }
+        (void)std::fflush(stdout);
     }
     (void)std::printf("%d passed, %d failed\n", static_cast<int>(kCases.size()) - failed, failed);
-    if (exited_1) {
-        return 1;  // perhaps wine's failure to start it: see ExitStatusOne
-    }
     return failed == 0 ? 0 : kFailed;
 }

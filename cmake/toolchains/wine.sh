@@ -10,9 +10,10 @@
 #   streams (a service would otherwise hold the first program's pipes open)
 #   and kept 60 s after the last program: a start then takes a tenth of the
 #   time;
-# - wine fails now and then to start a program at all, exit status 1 (about
-#   one start in 2,000): such a run is started once more. A program that
-#   really exits 1 does so again.
+# - once, its exit status this script's: no failure is run again, for a run
+#   that fails once and passes the next is a failure. (The one failure
+#   of wine's own seen here, a process it could not create, is tried again
+#   where it can be told apart: inside the Windows driver.)
 set -u
 export WINEPREFIX="$1" WINEDEBUG=-all
 wine=$2 wineserver=$3
@@ -28,10 +29,4 @@ mkdir -p "$WINEPREFIX"
     fi
 ) 9>"$WINEPREFIX.lock"
 
-"$wine" "$@"
-status=$?
-if [ "$status" -eq 1 ]; then
-    "$wine" "$@"
-    status=$?
-fi
-exit "$status"
+exec "$wine" "$@"
