@@ -3,23 +3,26 @@
 kind of standard output it may be given, and checks the exact bytes, an empty
 standard error and exit status 0.
 
-usage: e2e.py EXPECTED_FILE -- [PREFIX...] EXECUTABLE
+usage: e2e.py EXPECTED_FILE SECONDS -- [PREFIX...] EXECUTABLE
 
 EXPECTED_FILE holds what the program prints, one line per write; PREFIX is an
 optional launcher such as an emulator, so the same cases run native and cross
-builds alike.
+builds alike. SECONDS bounds the whole run: a program still running then is
+reported with its case and ended, with everything it started.
 """
 
 import os
 import pty
 import re
+import signal
 import subprocess
 import sys
 import tempfile
+import time
 import tty
 
 ARGUMENTS = ["--help", "-x", "two words", ""]
-TIMEOUT = 300  # seconds; an emulator's first start may set itself up
+DEADLINE = [0.0]  # the run's end, time.monotonic(); set once by main
 
 
 class Failure(Exception):
@@ -27,8 +30,23 @@ class Failure(Exception):
 
 
 def run(command, stdout, env=None):
-    result = subprocess.run(command, stdin=subprocess.DEVNULL, stdout=stdout, stderr=subprocess.PIPE,
-                            env=env, timeout=TIMEOUT, check=False)
+    # A session of its own: at the deadline the program goes with all it
+    # started (strace, the emulator's processes), not only its first process.
+    with subprocess.Popen(command, stdin=subprocess.DEVNULL, stdout=stdout, stderr=subprocess.PIPE, env=env,
+                          start_new_session=True) as process:
+        allowed = max(DEADLINE[0] - time.monotonic(), 0)
+        try:
+            out, stderr = process.communicate(timeout=allowed)
+        except subprocess.TimeoutExpired:
+            os.killpg(process.pid, signal.SIGKILL)
+            process.wait()
+            try:
+                os.killpg(process.pid, 0)
+                left = "some of it still running"
+            except ProcessLookupError:
+                left = "nothing of it left running"
+            raise Failure(f"did not end within the run's {allowed:.0f} s left; ended it, {left}") from None
+    result = subprocess.CompletedProcess(command, process.returncode, out, stderr)
     if result.returncode != 0:
         raise Failure(f"exit status {result.returncode}" + (f", stderr {result.stderr!r}" if result.stderr else ""))
     if result.stderr:
@@ -173,11 +191,12 @@ def case_injected_write_errors(command, expected_lines):
 
 
 def main(argv):
-    if len(argv) < 4 or argv[2] != "--":
+    if len(argv) < 5 or argv[3] != "--" or not argv[2].isdigit():
         sys.exit(__doc__)
     with open(argv[1], "rb") as expected:
         lines = expected.read().splitlines(keepends=True)
-    command = argv[3:]
+    DEADLINE[0] = time.monotonic() + int(argv[2])
+    command = argv[4:]
     native = len(command) == 1
 
     cases = [
@@ -199,10 +218,14 @@ def main(argv):
     failed = 0
     for case, expected in cases:
         name = case.__name__.removeprefix("case_")
+        if time.monotonic() >= DEADLINE[0]:
+            print(f"FAIL: {name}: not run, the run's {argv[2]} s are up")
+            failed += 1
+            continue
         try:
             case(command, expected)
             print(f"ok: {name}")
-        except (Failure, OSError, subprocess.TimeoutExpired) as error:
+        except (Failure, OSError) as error:
             print(f"FAIL: {name}: {error}")
             failed += 1
     print(f"{len(cases) - failed} passed, {failed} failed")

@@ -19,6 +19,7 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -86,8 +87,8 @@ std::string Quoted(const std::string& text) { return "'" + text + "'"; }
 std::string Shown(const std::string& bytes) {
     constexpr std::size_t kShownEnd = 60;
     if (bytes.size() > 3 * kShownEnd) {
-        return Shown(bytes.substr(0, kShownEnd)) + "..." + Shown(bytes.substr(bytes.size() - kShownEnd)) + " (" +
-               std::to_string(bytes.size()) + " bytes)";
+        return Shown(bytes.substr(0, kShownEnd)) + "..." + Shown(bytes.substr(bytes.size() - kShownEnd)) +
+               " (" + std::to_string(bytes.size()) + " bytes)";
     }
     std::string shown;
     for (const char c : bytes) {
@@ -282,8 +283,8 @@ Handle KillOnCloseJob() {
     Handle job(CreateJobObjectW(nullptr, nullptr));
     JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
     limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
-    if (!job.Valid() ||
-        SetInformationJobObject(job.Get(), JobObjectExtendedLimitInformation, &limits, sizeof limits) == FALSE) {
+    if (!job.Valid() || SetInformationJobObject(job.Get(), JobObjectExtendedLimitInformation, &limits,
+                                                sizeof limits) == FALSE) {
         throw Failure("no job object, error " + std::to_string(GetLastError()));
     }
     return job;
@@ -301,8 +302,8 @@ Started Start(const Context& context, const std::wstring& application, std::wstr
     PROCESS_INFORMATION process{};
     for (int attempt = 1;; ++attempt) {
         if (CreateProcessW(application.c_str(), command_line.data(), nullptr, nullptr,
-                           inherit_handles ? TRUE : FALSE, creation_flags | CREATE_SUSPENDED, nullptr, nullptr,
-                           &startup, &process) != FALSE) {
+                           inherit_handles ? TRUE : FALSE, creation_flags | CREATE_SUSPENDED, nullptr,
+                           nullptr, &startup, &process) != FALSE) {
             break;
         }
         const DWORD error = GetLastError();
@@ -329,8 +330,13 @@ DWORD WaitToEnd(const Context& context, const Started& started) {
     if (WaitForSingleObject(started.process.Get(), allowed) != WAIT_OBJECT_0) {
         (void)TerminateJobObject(context.job, 3);
         (void)WaitForSingleObject(started.process.Get(), INFINITE);
+        JOBOBJECT_BASIC_ACCOUNTING_INFORMATION job{};
+        const bool counted = QueryInformationJobObject(context.job, JobObjectBasicAccountingInformation, &job,
+                                                       sizeof job, nullptr) != FALSE;
         throw Failure("did not end within the run's " + std::to_string(allowed / 1000) +
-                      " s left; ended it and all it started");
+                      " s left; ended it, " +
+                      (counted ? std::to_string(job.ActiveProcesses) : std::string("an unknown number of")) +
+                      " processes of its left running");
     }
     DWORD status = 0;
     (void)GetExitCodeProcess(started.process.Get(), &status);
@@ -346,8 +352,8 @@ std::wstring CommandLine(const std::wstring& program, const std::vector<std::wst
 }
 
 Handle NulDevice(DWORD access) {
-    return Handle(CreateFileW(L"NUL", access, FILE_SHARE_READ | FILE_SHARE_WRITE, Inheritable(), OPEN_EXISTING,
-                              0, nullptr));
+    return Handle(CreateFileW(L"NUL", access, FILE_SHARE_READ | FILE_SHARE_WRITE, Inheritable(),
+                              OPEN_EXISTING, 0, nullptr));
 }
 
 struct Launch {
@@ -509,24 +515,30 @@ struct Screen {
 
 // The report's lines: "status N", "cursor N", then the cells as UTF-8.
 std::string Utf8(std::wstring_view text) {
-    const int size =
-        WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
+    const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0,
+                                         nullptr, nullptr);
     std::string bytes(static_cast<std::size_t>(size), '\0');
-    (void)WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), bytes.data(), size, nullptr,
-                              nullptr);
+    (void)WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), bytes.data(), size,
+                              nullptr, nullptr);
     return bytes;
 }
 
 Screen ReadScreen(const std::string& report) {
-    Screen screen;
-    std::size_t cells_start = 0;
-    unsigned long long cursor = 0;
-    if (std::sscanf(report.c_str(), "status %lu\ncursor %llu\n", &screen.status, &cursor) != 2 ||
-        (cells_start = report.find('\n', report.find('\n') + 1)) == std::string::npos) {
+    const std::size_t status_end = report.find('\n');
+    const std::size_t cursor_end = report.find('\n', status_end == std::string::npos ? 0 : status_end + 1);
+    if (report.rfind("status ", 0) != 0 || cursor_end == std::string::npos ||
+        report.compare(status_end + 1, 7, "cursor ") != 0) {
         throw Failure("the console launcher's report is not readable: " + Shown(report));
     }
-    screen.cursor = static_cast<std::size_t>(cursor);
-    screen.cells = Wide(report.substr(cells_start + 1));
+    Screen screen;
+    try {
+        screen.status = static_cast<DWORD>(std::stoul(report.substr(7, status_end - 7)));
+        screen.cursor =
+            static_cast<std::size_t>(std::stoull(report.substr(status_end + 8, cursor_end - status_end - 8)));
+    } catch (const std::logic_error&) {
+        throw Failure("the console launcher's report is not readable: " + Shown(report));
+    }
+    screen.cells = Wide(report.substr(cursor_end + 1));
     return screen;
 }
 
@@ -552,8 +564,8 @@ int Launcher(const std::wstring& report, const std::wstring& mode, const std::ws
     startup.hStdError = console.Get();
     PROCESS_INFORMATION process{};
     std::wstring command_line = QuotedArgument(program);
-    if (CreateProcessW(program.c_str(), command_line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
-                       &process) == FALSE) {
+    if (CreateProcessW(program.c_str(), command_line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                       &startup, &process) == FALSE) {
         return 3;  // the parent sees no report and says so
     }
     const Handle process_handle(process.hProcess);
@@ -569,8 +581,8 @@ int Launcher(const std::wstring& report, const std::wstring& mode, const std::ws
     const auto width = static_cast<std::size_t>(info.dwSize.X);
     std::wstring cells(width * static_cast<std::size_t>(info.dwSize.Y), L' ');
     DWORD read = 0;
-    if (ReadConsoleOutputCharacterW(console.Get(), cells.data(), static_cast<DWORD>(cells.size()), COORD{0, 0},
-                                    &read) == FALSE) {
+    if (ReadConsoleOutputCharacterW(console.Get(), cells.data(), static_cast<DWORD>(cells.size()),
+                                    COORD{0, 0}, &read) == FALSE) {
         return 2;
     }
     cells.resize(read);
@@ -587,8 +599,8 @@ Screen OnConsole(const Context& context, ConsoleModes modes) {
     Pipe input = AnonymousPipe();
     Pipe output = AnonymousPipe();
     HPCON console = nullptr;
-    if (FAILED(CreatePseudoConsole(COORD{kConsoleWidth, kConsoleHeight}, input.read.Get(), output.write.Get(), 0,
-                                   &console))) {
+    if (FAILED(CreatePseudoConsole(COORD{kConsoleWidth, kConsoleHeight}, input.read.Get(), output.write.Get(),
+                                   0, &console))) {
         throw Failure("CreatePseudoConsole failed");
     }
     // The console has its own copies now.
@@ -608,23 +620,23 @@ Screen OnConsole(const Context& context, ConsoleModes modes) {
     (void)InitializeProcThreadAttributeList(nullptr, 1, 0, &size);
     std::vector<char> attributes_memory(size);
     auto* attributes = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(attributes_memory.data());
-    std::optional<Failure> failure;
+    std::optional<std::string> failure;
     std::optional<Screen> screen;
     if (InitializeProcThreadAttributeList(attributes, 1, 0, &size) == FALSE ||
         UpdateProcThreadAttribute(attributes, 0, PROC_THREAD_ATTRIBUTE_PSEUDOCONSOLE, console, sizeof console,
                                   nullptr, nullptr) == FALSE) {
-        failure = Failure("no pseudo console attribute, error " + std::to_string(GetLastError()));
+        failure = "no pseudo console attribute, error " + std::to_string(GetLastError());
     } else {
         try {
             STARTUPINFOEXW startup{};
             startup.StartupInfo.cb = sizeof startup;
             startup.lpAttributeList = attributes;
             const std::wstring self = SelfPath();
-            const Started launcher = Start(
-                context, self,
-                CommandLine(self, {std::wstring(kLauncherOption), report.Path(),
-                                   modes == ConsoleModes::kBytesSeen ? L"1" : L"0", context.program}),
-                startup.StartupInfo, false, EXTENDED_STARTUPINFO_PRESENT);
+            const Started launcher =
+                Start(context, self,
+                      CommandLine(self, {std::wstring(kLauncherOption), report.Path(),
+                                         modes == ConsoleModes::kBytesSeen ? L"1" : L"0", context.program}),
+                      startup.StartupInfo, false, EXTENDED_STARTUPINFO_PRESENT);
             const DWORD launched = WaitToEnd(context, launcher);
             if (launched != 0) {
                 throw Failure("the console launcher could not run the program (exit status " +
@@ -632,14 +644,14 @@ Screen OnConsole(const Context& context, ConsoleModes modes) {
             }
             screen = ReadScreen(report.Contents());
         } catch (const Failure& caught) {
-            failure = caught;
+            failure = caught.What();
         }
         DeleteProcThreadAttributeList(attributes);
     }
     ClosePseudoConsole(console);
     drain.join();
     if (failure) {
-        throw *failure;
+        throw Failure(*failure);
     }
     return *screen;
 }
@@ -656,8 +668,9 @@ void ConsoleBytesCase(const Context& context) {
         throw Failure(StatusText(screen.status, ""));
     }
     if (written != expected || !blank_after) {
-        throw Failure("the console holds " + Shown(Utf8(written)) + (blank_after ? "" : " and more after it") +
-                      ", expected " + Shown(Joined(context.expected)));
+        throw Failure("the console holds " + Shown(Utf8(written)) +
+                      (blank_after ? "" : " and more after it") + ", expected " +
+                      Shown(Joined(context.expected)));
     }
 }
 
@@ -691,8 +704,8 @@ void ConsoleCase(const Context& context) {
         throw Failure("the screen shows " + Shown(rows) + ", expected " + Shown(expected_rows));
     }
     if (screen.cursor != expected_rows.size() * kWidth) {
-        throw Failure("the cursor is at cell " + std::to_string(screen.cursor) + ", expected the start of row " +
-                      std::to_string(expected_rows.size()));
+        throw Failure("the cursor is at cell " + std::to_string(screen.cursor) +
+                      ", expected the start of row " + std::to_string(expected_rows.size()));
     }
 }
 
@@ -736,7 +749,7 @@ std::optional<Lines> ReadLines(const std::wstring& path) {
 
 // Arguments as UTF-16, so that any path a user has reaches CreateProcessW
 // unchanged.
-int wmain(int argc, wchar_t** argv) {
+int wmain(int argc, wchar_t** argv) {  // NOLINT(readability-identifier-naming): the entry's name
     constexpr int kFailed = 1;
     if (argc == 5 && argv[1] == kLauncherOption) {
         return Launcher(argv[2], argv[3], argv[4]);
