@@ -1,11 +1,11 @@
 #!/usr/bin/env python3
 """The budgets of the shipped programs, measured.
 
-usage: bench.py size STRIP BUDGET_KIB PROGRAM...        (BUDGET_KIB 0: report only)
+usage: bench.py size BUDGET_KIB PROGRAM...              (BUDGET_KIB 0: report only)
        bench.py native NAME PROGRAM FLOOR [NAME PROGRAM FLOOR ...]
        bench.py wine EMULATOR... -- NAME PROGRAM FLOOR [NAME PROGRAM FLOOR ...]
 
-size:   each program's size once stripped, as shipped.
+size:   each program's size as shipped (the archive's image, stripped).
 native: instructions of each whole run (callgrind) and its write calls
         (strace), against its floor: a C program that makes the same write
         calls and nothing else. Wall time is reported beside them.
@@ -149,18 +149,15 @@ def wall_verdict(pairs, budget, rounds, max_rounds):
 # size -----------------------------------------------------------------------
 
 def bench_size(arguments):
-    if len(arguments) < 3:
+    if len(arguments) < 2:
         sys.exit(__doc__)
-    strip, budget_kib, programs = arguments[0], int(arguments[1]), arguments[2:]
-    report = Report("Size once stripped, as shipped.", ["program", "stripped size (bytes)", "KiB"])
-    with tempfile.TemporaryDirectory() as scratch:
-        for program in programs:
-            stripped = os.path.join(scratch, os.path.basename(program))
-            subprocess.run([strip, "-o", stripped, program], check=True)
-            size = os.path.getsize(stripped)
-            report.row(os.path.basename(program), f"{size:,}", f"{size / 1024:.1f}")
-            if budget_kib and size > budget_kib * 1024:
-                report.miss(f"{program}: {size} bytes, over {budget_kib} KiB")
+    budget_kib, programs = int(arguments[0]), arguments[1:]
+    report = Report("Size as shipped, stripped.", ["program", "size (bytes)", "KiB"])
+    for program in programs:
+        size = os.path.getsize(program)
+        report.row(os.path.basename(program), f"{size:,}", f"{size / 1024:.1f}")
+        if budget_kib and size > budget_kib * 1024:
+            report.miss(f"{program}: {size} bytes, over {budget_kib} KiB")
     return report.finish(f"at most {budget_kib} KiB each." if budget_kib else "none here (reported only).")
 
 
