@@ -2,6 +2,7 @@
 """The budgets of the shipped programs, measured.
 
 usage: bench.py size BUDGET_KIB PROGRAM...              (BUDGET_KIB 0: report only)
+       bench.py verdicts
        bench.py native NAME PROGRAM FLOOR [NAME PROGRAM FLOOR ...]
        bench.py wine EMULATOR... -- NAME PROGRAM FLOOR [NAME PROGRAM FLOOR ...]
 
@@ -11,6 +12,9 @@ native: instructions of each whole run (callgrind) and its write calls
         calls and nothing else. Wall time is reported beside them.
 wine:   wall time of each Windows program under wine against its floor, both
         started by the build's emulator (cmake/toolchains/wine.sh).
+verdicts: the wall-time verdict on simulated pairs (lognormal noise, fixed
+        seed): how soon it stops, and that it still fails a program 5%
+        slower than its floor. Exits 1 when it would not.
 
 What is deterministic gates: sizes, instruction counts, write calls, the
 bytes printed. Wall time gates only when a regression is statistically clear
@@ -20,6 +24,7 @@ budget is missed.
 
 import math
 import os
+import random
 import re
 import statistics
 import subprocess
@@ -30,9 +35,11 @@ import time
 INSTRUCTION_BUDGET = 1.05
 WINE_WALL_BUDGET = 1.03
 NATIVE_ROUNDS = 1000
-WINE_ROUNDS = 150  # doubled while the verdict is undecided, up to WINE_MAX_ROUNDS
+WINE_BLOCK = 20  # pairs sampled between two looks at the verdict, up to WINE_MAX_ROUNDS
 WINE_MAX_ROUNDS = 1200
+WINE_SETTLED = 150  # pairs after which a median within the budget is enough
 CONFIDENCE_Z = 2.576  # two-sided 99%
+SEQUENTIAL_Z = 3.291  # two-sided 99.9%, for a verdict looked at after every block
 PRINTF = "/usr/bin/printf"
 
 
@@ -95,6 +102,10 @@ class Pairs:
         self.run_a, self.run_b = run_a, run_b
         self.ratios = []
 
+    def fresh(self):
+        """An empty sample of the same two commands."""
+        return Pairs(self.run_a, self.run_b)
+
     def sample(self, rounds):
         target = len(self.ratios) + rounds
         while len(self.ratios) < target:
@@ -124,26 +135,31 @@ def spread(values):
     return f"{median:.3f}x [{low:.3f}, {high:.3f}]"
 
 
-def wall_verdict(pairs, budget, rounds, max_rounds):
-    """Decides whether A's wall time is over `budget` times B's:
-    - 'over' only when the interval of the median lies wholly above the
-      budget, and a fresh sample of the same size, taken afterwards, says so
-      too: a burst of load that favoured one side for a while cannot fail it
-      alone;
-    - 'within' when the median is at or below the budget;
-    - otherwise the sample doubles, up to max_rounds, and a regression still
-      too small to tell from noise is 'undecided': reported, not failed."""
-    pairs.sample(rounds)
+def wall_verdict(pairs, budget, block, max_rounds):
+    """Decides whether A's wall time is over `budget` times B's, sequentially:
+    `block` pairs at a time, stopping as soon as the verdict is sure.
+    - 'within' as soon as the interval of the median lies wholly at or below
+      the budget, or once WINE_SETTLED pairs give a median at or below it;
+    - 'over' as soon as the interval lies wholly above the budget and a fresh
+      sample of the same size, taken afterwards, says so too: a burst of
+      load that favoured one side for a while cannot fail it alone (when the
+      fresh sample does not agree, it joins the rest and sampling goes on);
+    - at max_rounds, 'within' when the median is at or below the budget,
+      else 'undecided': reported, not failed.
+    Each look at the data is another chance for noise to decide, so the
+    interval is a wider one (SEQUENTIAL_Z) than a single look would need."""
     while True:
-        low, median, _ = median_interval(pairs.ratios)
-        if low > budget:
-            fresh = Pairs(pairs.run_a, pairs.run_b).sample(len(pairs.ratios))
-            return "over" if median_interval(fresh.ratios)[0] > budget else "undecided"
-        if median <= budget:
+        pairs.sample(block)
+        low, median, high = median_interval(pairs.ratios, SEQUENTIAL_Z)
+        if high <= budget or (len(pairs.ratios) >= WINE_SETTLED and median <= budget):
             return "within"
+        if low > budget:
+            fresh = pairs.fresh().sample(len(pairs.ratios))
+            if median_interval(fresh.ratios, SEQUENTIAL_Z)[0] > budget:
+                return "over"
+            pairs.ratios += fresh.ratios
         if len(pairs.ratios) >= max_rounds:
-            return "undecided"
-        pairs.sample(len(pairs.ratios))
+            return "within" if median <= budget else "undecided"
 
 
 # size -----------------------------------------------------------------------
@@ -214,15 +230,15 @@ def bench_wine(arguments):
         sys.exit(__doc__)
     split = arguments.index("--")
     emulator, rows = arguments[:split], rows_of(arguments[split + 1:])
-    report = Report(f"Wall time under wine: interleaved pairs with the floor ({WINE_ROUNDS}, doubled while "
-                    f"undecided up to {WINE_MAX_ROUNDS}), median of the per-round ratios [99% interval].",
+    report = Report(f"Wall time under wine: interleaved pairs with the floor ({WINE_BLOCK} at a time until the "
+                    f"verdict is sure, up to {WINE_MAX_ROUNDS}), median of the per-round ratios [99% interval].",
                     ["program", "wall vs floor", "pairs", "verdict"])
     for name, program, floor in rows:
         printed = [subprocess.run([*emulator, p], capture_output=True, check=True).stdout for p in (program, floor)]
         if printed[0] != printed[1]:
             report.miss(f"{name} prints other bytes than its floor")
         pairs = Pairs(spawner([*emulator, program]), spawner([*emulator, floor]))
-        verdict = wall_verdict(pairs, WINE_WALL_BUDGET, WINE_ROUNDS, WINE_MAX_ROUNDS)
+        verdict = wall_verdict(pairs, WINE_WALL_BUDGET, WINE_BLOCK, WINE_MAX_ROUNDS)
         report.row(name, spread(pairs.ratios), len(pairs.ratios), verdict)
         if verdict == "over":
             report.miss(f"{name}: {spread(pairs.ratios)} the floor's wall time, clearly over {WINE_WALL_BUDGET}x "
@@ -233,7 +249,49 @@ def bench_wine(arguments):
     return report.finish(f"at most {WINE_WALL_BUDGET}x the floor's wall time, failed only when clearly over.")
 
 
-COMMANDS = {"size": bench_size, "native": bench_native, "wine": bench_wine}
+# verdicts -------------------------------------------------------------------
+
+class SimulatedPairs(Pairs):
+    """Pairs whose ratios are drawn: the true ratio times lognormal noise."""
+
+    def __init__(self, ratio, noise, rng):
+        super().__init__(None, None)
+        self.ratio, self.noise, self.rng = ratio, noise, rng
+
+    def fresh(self):
+        return SimulatedPairs(self.ratio, self.noise, self.rng)
+
+    def sample(self, rounds):
+        self.ratios += [self.ratio * self.rng.lognormvariate(0, self.noise) for _ in range(rounds)]
+        return self
+
+
+def bench_verdicts(arguments):
+    if arguments:
+        sys.exit(__doc__)
+    runs = 200
+    report = Report(f"The wall-time verdict on simulated pairs, {runs} runs each (budget {WINE_WALL_BUDGET}x).",
+                    ["true ratio", "noise a pair", "within", "over", "undecided", "mean pairs"])
+    rng = random.Random(20261215)
+    for ratio in (1.00, 1.05, 1.10):
+        for noise in (0.03, 0.06, 0.12):
+            verdicts = {"within": 0, "over": 0, "undecided": 0}
+            pairs_used = 0
+            for _ in range(runs):
+                pairs = SimulatedPairs(ratio, noise, rng)
+                verdicts[wall_verdict(pairs, WINE_WALL_BUDGET, WINE_BLOCK, WINE_MAX_ROUNDS)] += 1
+                pairs_used += len(pairs.ratios)
+            report.row(f"{ratio:.2f}", f"{noise:.0%}", verdicts["within"], verdicts["over"], verdicts["undecided"],
+                       round(pairs_used / runs))
+            if ratio == 1.00 and verdicts["within"] < runs:
+                report.miss(f"a program at its floor, noise {noise:.0%}: not always within")
+            if ratio == 1.05 and noise <= 0.06 and verdicts["over"] < 0.95 * runs:
+                report.miss(f"a program 5% slower, noise {noise:.0%}: over in only {verdicts['over']} of {runs}")
+    return report.finish("a program at its floor always within; one 5% slower over in 95% of runs or more "
+                         "where the noise a pair is 6% or less.")
+
+
+COMMANDS = {"size": bench_size, "native": bench_native, "wine": bench_wine, "verdicts": bench_verdicts}
 
 if __name__ == "__main__":
     if len(sys.argv) < 2 or sys.argv[1] not in COMMANDS:
