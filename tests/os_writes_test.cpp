@@ -14,7 +14,7 @@
 #include "platform/line.hpp"
 
 #if defined(_WIN32)
-#include "platform/win32.h"
+#include <windows.h>
 #else
 #include <sys/socket.h>
 #include <unistd.h>

@@ -3,7 +3,7 @@
 #include <string>
 
 #if defined(_WIN32)
-#include "platform/win32.h"
+#include <windows.h>
 #endif
 
 namespace tests {

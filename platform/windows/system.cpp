@@ -1,6 +1,6 @@
 #include "system.hpp"
 
-#include "platform/win32.h"
+#include <windows.h>
 
 #include <algorithm>
 #include <cstddef>
