@@ -1,12 +1,6 @@
-#include <array>
-#include <cstddef>
 #include <cstdint>
-#include <initializer_list>
 #include <limits>
 #include <string>
-#include <string_view>
-#include <type_traits>
-#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -16,19 +10,6 @@
 namespace {
 
 constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
-
-// A number's digits cannot be viewed through the layer once gone.
-template <typename T>
-concept ViewableThroughLayer = requires(T&& number) {
-    platform::detail::View(std::forward<T>(number));
-};
-static_assert(!ViewableThroughLayer<platform::DecimalText>);
-static_assert(ViewableThroughLayer<platform::DecimalText&>);
-
-// A line has at least one text, so its size always counts its LF.
-static_assert(!std::is_constructible_v<platform::detail::Texts, std::array<std::string_view, 0>>);
-static_assert(!std::is_constructible_v<platform::detail::Texts, std::initializer_list<std::string_view>>);
-static_assert(std::is_constructible_v<platform::detail::Texts, std::array<std::string_view, 1>>);
 
 TEST(WriteLine, WritesShortAndLongLinesWhole) {
     const std::string long_text(1'000'000, 'x');

@@ -60,6 +60,13 @@ concept ViewableAsRvalue = requires(T&& number) {
 static_assert(!std::is_convertible_v<platform::DecimalText, std::string_view>);
 static_assert(!ViewableAsRvalue<platform::DecimalText>);
 static_assert(ViewableAsRvalue<platform::DecimalText&>);
+// Nor does a temporary operand of the writer's.
+template <typename T>
+concept TextOfRvalue = requires(T&& operand) {
+    std::forward<T>(operand).Text();
+};
+static_assert(!TextOfRvalue<platform::detail::Operand>);
+static_assert(TextOfRvalue<platform::detail::Operand&>);
 
 class LineWrites : public testing::Test {
 protected:
