@@ -1,10 +1,10 @@
 #include "platform/line.hpp"
 
-#include <algorithm>
 #include <array>
 #include <cstddef>
-#include <memory>
+#include <numeric>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "system.hpp"
@@ -13,56 +13,62 @@ namespace platform::detail {
 
 namespace {
 
-struct FreeBytes {
-    void operator()(char* bytes) const noexcept { system::FreeBytes(bytes); }
-};
+// Short lines, our programs' among them, are formed on the stack and need
+// no memory. Well within the one page a frame of ours may take.
+constexpr std::size_t kStackLine = 256;
 
-// A span longer than one write call takes goes in pieces rather than being
-// cut short.
-void WriteWhole(std::string_view bytes) noexcept {
-    while (!bytes.empty()) {
-        const std::size_t size = std::min(bytes.size(), system::kLargestWrite);
-        system::WriteToStdout({bytes.data(), size});
-        bytes.remove_prefix(size);
+// Out of memory for a long line: better in pieces than lost. Each text, each
+// space and the LF is a write of its own; nothing empty is handed over.
+void WriteInPieces(std::span<const Operand> operands) noexcept {
+    bool first = true;
+    for (const Operand& operand : operands) {
+        if (!first) {
+            system::WriteToStdout(" ");
+        }
+        first = false;
+        if (const std::string_view text = operand.Text(); !text.empty()) {
+            system::WriteToStdout(text);
+        }
     }
+    system::WriteToStdout("\n");
 }
 
 }  // namespace
 
-void WriteLine(Texts texts) noexcept {
-    const std::size_t size = LineSize(texts);
+// The line is formed once, where it fits: on the stack, else in memory from
+// the OS; then it goes to the OS file in one call. WriteLine hands at least
+// one operand, so the size, a byte per operand for the spaces between them
+// and the LF, always holds the LF.
+void WriteOperands(std::span<const Operand> operands) noexcept {
+    const std::size_t size =
+        std::accumulate(operands.begin(), operands.end(), operands.size(),
+                        [](std::size_t sum, const Operand& operand) { return sum + operand.Text().size(); });
 
-    // The common case: a short line, formed on the stack.
-    constexpr std::size_t kStackLine = 256;
-    if (size <= kStackLine) {
-        std::array<char, kStackLine> line;  // formed before it is written
-        WriteLineIn(texts, line);
+    std::array<char, kStackLine> stack_line;  // formed before it is written
+    char* const heap_line = size > stack_line.size() ? system::AllocateBytes(size) : nullptr;
+    char* const line = size > stack_line.size() ? heap_line : stack_line.data();
+    if (line == nullptr) {
+        WriteInPieces(operands);
         return;
     }
 
-    // A longer line still goes out whole, in one write, when there is memory.
-    const std::unique_ptr<char, FreeBytes> line{system::AllocateBytes(size)};
-    WriteLineIn(texts, line ? std::span<char>{line.get(), size} : std::span<char>{});
-}
-
-void WriteLineIn(Texts texts, std::span<char> memory) noexcept {
-    const std::size_t size = LineSize(texts);
-    if (size <= memory.size()) {
-        FormLine(texts, memory);
-        WriteWhole({memory.data(), size});
-        return;
-    }
-
-    // Out of memory: better the line in pieces than lost.
+    // Through a plain pointer, not span's indexing, whose checks under
+    // _GLIBCXX_ASSERTIONS would report through the C++ runtime library that
+    // the programs must not load: the size above is what makes it safe.
+    char* next = line;
     bool first = true;
-    for (const std::string_view text : texts.List()) {
+    for (const Operand& operand : operands) {
         if (!first) {
-            WriteWhole(" ");
+            *next++ = ' ';
         }
         first = false;
-        WriteWhole(text);
+        const std::string_view text = operand.Text();
+        next = std::char_traits<char>::copy(next, text.data(), text.size()) + text.size();
     }
-    WriteWhole("\n");
+    *next = '\n';
+
+    system::WriteToStdout({line, size});
+    system::FreeBytes(heap_line);
 }
 
 }  // namespace platform::detail

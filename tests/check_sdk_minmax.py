@@ -2,8 +2,10 @@
 """Compiles each of our C++ units of a MinGW-w64 build again, syntax only,
 as if against the Windows SDK's headers, whose <windows.h> defines min and
 max as function-like macros unless NOMINMAX is defined, in C++ too: a unit
-that includes <windows.h> other than through "platform/win32.h" and then uses
-std::min, std::max or std::numeric_limits<T>::max() fails to compile.
+that includes <windows.h> without the definitions of duo_win32 (its target
+links neither it nor anything that carries it) and then uses std::min,
+std::max or std::numeric_limits<T>::max() fails to compile. MinGW-w64's
+C++ library defines NOMINMAX itself, so our own builds never show it.
 SDK_DIR holds the stand-ins that make MinGW-w64's headers act so (first.h,
 forced in first, and windows.h, found first).
 

@@ -20,9 +20,23 @@ namespace platform::system {
 void WriteToStdout(std::string_view bytes) noexcept { tests::Counting().writes.emplace_back(bytes); }
 
 char* AllocateBytes(std::size_t size) noexcept {
-    return tests::Counting().memory ? static_cast<char*>(std::malloc(size)) : nullptr;
+    tests::CountingSystem& system = tests::Counting();
+    ++system.asked;
+    if (!system.memory) {
+        return nullptr;
+    }
+    auto* bytes = static_cast<char*>(std::malloc(size));
+    if (bytes != nullptr) {
+        ++system.held;
+    }
+    return bytes;
 }
 
-void FreeBytes(char* bytes) noexcept { std::free(bytes); }
+void FreeBytes(char* bytes) noexcept {
+    if (bytes != nullptr) {
+        --tests::Counting().held;
+        std::free(bytes);
+    }
+}
 
 }  // namespace platform::system

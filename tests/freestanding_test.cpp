@@ -1,4 +1,4 @@
-// Our memcpy, memset and strlen (platform/windows/freestanding.c), compiled
+// Our memcpy, memset and strlen (platform/windows/freestanding/), compiled
 // again under these names so as not to clash with the C library's, and
 // checked against it: every size up to 70 bytes and the neighbours of larger
 // powers of two and of the page, every alignment within 16 bytes, and not a

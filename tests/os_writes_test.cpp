@@ -1,20 +1,26 @@
-// The line writer over the real door to the OS: write boundaries seen where
-// each write call arrives as a message of its own (a SOCK_SEQPACKET socket
-// on POSIX, a message-mode named pipe on Windows), and on Windows the
-// process heap it takes long lines' memory from.
+// The line writer over the real OS file: each write call seen as it reaches
+// the OS, where every write arrives as a message of its own (a
+// SOCK_SEQPACKET socket pair on POSIX, a message-mode named pipe on
+// Windows), and on Windows the process heap that long lines' memory comes
+// from.
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <limits>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "platform/line.hpp"
+#include "stdout_redirect.hpp"
 
 #if defined(_WIN32)
-#include "platform/win32.h"
+#include <windows.h>
 #else
 #include <sys/socket.h>
 #include <unistd.h>
@@ -22,119 +28,108 @@
 
 namespace {
 
-// Large enough for any message of these tests in one read.
-constexpr std::size_t kLargestMessage = 65'536;
+constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
+
+// Room for the longest line of these tests in one message.
+constexpr std::size_t kLargestMessage = std::size_t{256} * 1024;
 
 #if defined(_WIN32)
 
-// Points standard output at the client end of a message-mode named pipe
-// until Release() puts the original back and returns the messages.
-class MessageStdout {
+// A message-mode named pipe. Writer() is its client end, for standard
+// output; Messages() closes it and returns what arrived, one string a write.
+class MessageChannel {
 public:
-    MessageStdout() noexcept {
+    MessageChannel() noexcept {
         const std::wstring name = L"\\\\.\\pipe\\duo-os-writes-" + std::to_wstring(GetCurrentProcessId());
         server_ = CreateNamedPipeW(name.c_str(), PIPE_ACCESS_INBOUND,
                                    PIPE_TYPE_MESSAGE | PIPE_READMODE_MESSAGE | PIPE_WAIT, 1, 0,
                                    static_cast<DWORD>(kLargestMessage), 0, nullptr);
-        if (server_ == INVALID_HANDLE_VALUE) {
-            return;
+        if (server_ != INVALID_HANDLE_VALUE) {
+            writer_ = CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
         }
-        client_ = CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-        saved_ = GetStdHandle(STD_OUTPUT_HANDLE);
-        started_ = client_ != INVALID_HANDLE_VALUE && SetStdHandle(STD_OUTPUT_HANDLE, client_) != FALSE;
     }
-    ~MessageStdout() { (void)Release(); }
-    MessageStdout(const MessageStdout&) = delete;
-    MessageStdout& operator=(const MessageStdout&) = delete;
-    MessageStdout(MessageStdout&&) = delete;
-    MessageStdout& operator=(MessageStdout&&) = delete;
+    ~MessageChannel() {
+        for (HANDLE* end : {&writer_, &server_}) {
+            if (*end != INVALID_HANDLE_VALUE) {
+                (void)CloseHandle(*end);
+            }
+        }
+    }
+    MessageChannel(const MessageChannel&) = delete;
+    MessageChannel& operator=(const MessageChannel&) = delete;
+    MessageChannel(MessageChannel&&) = delete;
+    MessageChannel& operator=(MessageChannel&&) = delete;
 
-    [[nodiscard]] bool Started() const noexcept { return started_; }
+    [[nodiscard]] bool Open() const noexcept { return writer_ != INVALID_HANDLE_VALUE; }
+    [[nodiscard]] tests::OsFile Writer() const noexcept { return writer_; }
 
     // Each ReadFile of a message-mode pipe gives one message; with the client
     // end closed, the last read fails.
-    std::vector<std::string> Release() {
+    std::vector<std::string> Messages() {
+        (void)CloseHandle(writer_);
+        writer_ = INVALID_HANDLE_VALUE;
         std::vector<std::string> messages;
-        if (started_) {
-            (void)SetStdHandle(STD_OUTPUT_HANDLE, saved_);
-            started_ = false;
-        }
-        if (client_ != INVALID_HANDLE_VALUE) {
-            (void)CloseHandle(client_);
-            client_ = INVALID_HANDLE_VALUE;
-        }
-        if (server_ != INVALID_HANDLE_VALUE) {
-            std::vector<char> message(kLargestMessage);
-            DWORD got = 0;
-            while (ReadFile(server_, message.data(), static_cast<DWORD>(message.size()), &got, nullptr) !=
-                   FALSE) {
-                messages.emplace_back(message.data(), got);
-            }
-            (void)CloseHandle(server_);
-            server_ = INVALID_HANDLE_VALUE;
+        std::vector<char> message(kLargestMessage);
+        DWORD got = 0;
+        while (ReadFile(server_, message.data(), static_cast<DWORD>(message.size()), &got, nullptr) !=
+               FALSE) {
+            messages.emplace_back(message.data(), got);
         }
         return messages;
     }
 
 private:
-    bool started_ = false;
     HANDLE server_ = INVALID_HANDLE_VALUE;
-    HANDLE client_ = INVALID_HANDLE_VALUE;
-    HANDLE saved_ = nullptr;
+    HANDLE writer_ = INVALID_HANDLE_VALUE;
 };
 
 #else
 
-// Points standard output at one end of a SOCK_SEQPACKET socket pair until
-// Release() puts the original back and returns the messages.
-class MessageStdout {
+// A SOCK_SEQPACKET socket pair. Writer() is one end, for standard output;
+// Messages() closes it and returns what arrived at the other, one string a
+// write.
+class MessageChannel {
 public:
-    MessageStdout() noexcept {
+    MessageChannel() noexcept {
         if (socketpair(AF_UNIX, SOCK_SEQPACKET, 0, ends_.data()) != 0) {
             ends_ = {-1, -1};
             return;
         }
-        saved_ = dup(STDOUT_FILENO);
-        started_ = saved_ >= 0 && dup2(ends_[0], STDOUT_FILENO) == STDOUT_FILENO;
+        // A message larger than the sending buffer is refused whole.
+        const int room = static_cast<int>(kLargestMessage);
+        (void)setsockopt(ends_[0], SOL_SOCKET, SO_SNDBUF, &room, sizeof room);
     }
-    ~MessageStdout() { (void)Release(); }
-    MessageStdout(const MessageStdout&) = delete;
-    MessageStdout& operator=(const MessageStdout&) = delete;
-    MessageStdout(MessageStdout&&) = delete;
-    MessageStdout& operator=(MessageStdout&&) = delete;
+    ~MessageChannel() {
+        for (const int end : ends_) {
+            if (end >= 0) {
+                (void)close(end);
+            }
+        }
+    }
+    MessageChannel(const MessageChannel&) = delete;
+    MessageChannel& operator=(const MessageChannel&) = delete;
+    MessageChannel(MessageChannel&&) = delete;
+    MessageChannel& operator=(MessageChannel&&) = delete;
 
-    [[nodiscard]] bool Started() const noexcept { return started_; }
+    [[nodiscard]] bool Open() const noexcept { return ends_[0] >= 0; }
+    [[nodiscard]] tests::OsFile Writer() const noexcept { return ends_[0]; }
 
     // Each recv gives one message; with the writing end closed, the last
     // gives none.
-    std::vector<std::string> Release() {
+    std::vector<std::string> Messages() {
+        (void)close(ends_[0]);
+        ends_[0] = -1;
         std::vector<std::string> messages;
-        if (started_) {
-            (void)dup2(saved_, STDOUT_FILENO);
-            started_ = false;
-        }
-        for (int* fd : {&saved_, &ends_.front()}) {
-            if (*fd >= 0) {
-                (void)close(*fd);
-                *fd = -1;
-            }
-        }
-        if (ends_[1] >= 0) {
-            std::vector<char> message(kLargestMessage);
-            ssize_t got = 0;
-            while ((got = recv(ends_[1], message.data(), message.size(), 0)) > 0) {
-                messages.emplace_back(message.data(), static_cast<std::size_t>(got));
-            }
-            (void)close(ends_[1]);
-            ends_[1] = -1;
+        std::vector<char> message(kLargestMessage);
+        ssize_t got = 0;
+        while ((got = recv(ends_[1], message.data(), message.size(), 0)) > 0) {
+            messages.emplace_back(message.data(), static_cast<std::size_t>(got));
         }
         return messages;
     }
 
 private:
-    bool started_ = false;
     std::array<int, 2> ends_{-1, -1};
-    int saved_ = -1;
 };
 
 #endif
@@ -147,23 +142,34 @@ std::vector<std::size_t> Sizes(const std::vector<std::string>& messages) {
     return sizes;
 }
 
-// Past the 256 bytes formed on the stack, a line is formed in memory from
-// the OS and still goes out in one write, longer than the pieces a Windows
-// console gets.
-TEST(OsWrites, LongLineIsOneWrite) {
-    const std::string text(10'000, 'x');
-    MessageStdout messages;
-    ASSERT_TRUE(messages.Started());
-    platform::WriteLine("value", text);
-    const std::vector<std::string> written = messages.Release();
-    EXPECT_EQ(Sizes(written), std::vector<std::size_t>{text.size() + 7});
-    EXPECT_TRUE(written.size() == 1 && written.front() == "value " + text + "\n");
+// Each line reaches the OS as one write of exactly its bytes: our programs'
+// line, formed on the stack; lines formed in memory from the OS, longer than
+// the pieces a Windows console gets and than a pipe's usual 64 KiB.
+TEST(OsWrites, EachLineIsOneWriteOfItsBytes) {
+    const std::string console_text(10'000, 'x');
+    const std::string long_text(100'000, 'x');
+    const std::vector<std::pair<std::function<void()>, std::string>> cases{
+        {[] { platform::WriteLine("value ", kMin); }, "value  -9223372036854775808\n"},
+        {[&] { platform::WriteLine("value", console_text); }, "value " + console_text + "\n"},
+        {[&] { platform::WriteLine(long_text, std::int64_t{1}); }, long_text + " 1\n"},
+    };
+    for (const auto& [write, line] : cases) {
+        MessageChannel channel;
+        ASSERT_TRUE(channel.Open());
+        tests::StdoutRedirect redirect(channel.Writer());
+        ASSERT_TRUE(redirect.Started());
+        write();
+        redirect.Restore();
+        const std::vector<std::string> messages = channel.Messages();
+        EXPECT_EQ(Sizes(messages), std::vector<std::size_t>{line.size()});
+        EXPECT_TRUE(messages.size() == 1 && messages.front() == line) << "the bytes of " << line.size();
+    }
 }
 
 #if defined(_WIN32)
 
-// The blocks in use on the process heap, where the line writer takes its
-// memory; nothing when the heap cannot be walked to its end.
+// The blocks in use on the process heap, where the OS file takes long
+// lines' memory; nothing when the heap cannot be walked to its end.
 std::optional<std::size_t> BusyHeapBlocks() {
     HANDLE heap = GetProcessHeap();
     if (HeapLock(heap) == FALSE) {
@@ -188,8 +194,8 @@ TEST(OsWrites, LongLinesLeaveNoMemoryTaken) {
     HANDLE null_device = CreateFileW(L"NUL", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                      OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(null_device, INVALID_HANDLE_VALUE);
-    HANDLE saved = GetStdHandle(STD_OUTPUT_HANDLE);
-    ASSERT_NE(SetStdHandle(STD_OUTPUT_HANDLE, null_device), FALSE);
+    tests::StdoutRedirect redirect(null_device);
+    ASSERT_TRUE(redirect.Started());
 
     const std::string text(20'000, 'x');
     platform::WriteLine(text);  // whatever the first write sets up for good
@@ -199,7 +205,7 @@ TEST(OsWrites, LongLinesLeaveNoMemoryTaken) {
     }
     const std::optional<std::size_t> after = BusyHeapBlocks();
 
-    (void)SetStdHandle(STD_OUTPUT_HANDLE, saved);
+    redirect.Restore();
     (void)CloseHandle(null_device);
     ASSERT_TRUE(before.has_value() && after.has_value()) << "the process heap could not be walked";
     ASSERT_GT(*before, 0U);

@@ -3,7 +3,7 @@
    they import KERNEL32.dll alone. Written in C, because C++ does not allow a
    call to main. Nothing here runs static constructors, atexit handlers or TLS
    callbacks; the binary check fails a program that has any. */
-#include "platform/win32.h"
+#include <windows.h>
 
 int main(void);
 

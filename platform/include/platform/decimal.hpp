@@ -11,10 +11,13 @@ namespace platform {
 // no heap: at most 20 characters, as in "-9223372036854775808".
 class DecimalText {
 public:
+    // No number: no digits.
+    constexpr DecimalText() noexcept = default;
     constexpr explicit DecimalText(std::int64_t number) noexcept {
         // Work on the magnitude as unsigned: negating the most negative value
         // as signed would overflow. The 20 places always suffice, so they are
-        // filled through a plain pointer (see FormLine).
+        // filled through a plain pointer, free of checks that would report
+        // through the C++ runtime (see line.cpp).
         const auto bits = static_cast<std::uint64_t>(number);
         std::uint64_t magnitude = number < 0 ? 0 - bits : bits;
         char* const digits = digits_.data();

@@ -1,13 +1,6 @@
-/* The one way our code includes <windows.h>: without its rarely used parts,
-   and without the min and max macros, which break
-   std::numeric_limits<T>::max() and std::min. (MinGW's C++ library defines
-   NOMINMAX on its own; the Windows SDK's headers do not.) */
+/* <windows.h> under its former name, for the units that still include it so:
+   NOMINMAX and WIN32_LEAN_AND_MEAN come with the target that finds this
+   header (duo_win32, platform/CMakeLists.txt). */
 #pragma once
 
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
 #include <windows.h>
