@@ -1,8 +1,8 @@
 /* The floor for the start-up benchmark on Windows: the same bytes in the same
    WriteFile calls from the image's own entry point, with no C runtime, and
    nothing else. Built once per program, from that program's expected lines. */
+#include <windows.h>
 #include "expected_lines.h"
-#include "platform/win32.h"
 
 void DuoStart(void) {
     HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);

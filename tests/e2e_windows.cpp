@@ -26,7 +26,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/win32.h"
+#include <windows.h>
 
 namespace {
 
