@@ -2,6 +2,10 @@
 # Runs a Windows program under wine, for the tests and the benchmark alike:
 #
 #   wine.sh PREFIX WINE64 WINESERVER PROGRAM [ARGUMENT...]
+#   wine.sh PREFIX WINE64 WINESERVER --stop
+#
+# --stop ends the prefix's server and every process still running in it (the
+# suite's last test, the benchmark's last step, CI's end).
 #
 # - in PREFIX, the build's own wine prefix (made on first use), never the
 #   user's ~/.wine;
@@ -18,6 +22,11 @@ set -u
 export WINEPREFIX="$1" WINEDEBUG=-all
 wine=$2 wineserver=$3
 shift 3
+
+if [ "${1:-}" = --stop ]; then
+    "$wineserver" -k 2>/dev/null
+    exit 0
+fi
 
 mkdir -p "$WINEPREFIX"
 (
