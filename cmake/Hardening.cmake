@@ -1,5 +1,5 @@
 # The hardening every Windows image of ours carries, in one place: the link
-# options that set it (duo_no_runtime) and the flags the binary check
+# options that set it (duo_link_without_runtime) and the flags the binary check
 # then requires of the image (binary.*). One row per property: MSVC's option,
 # GNU ld's, lld's (MinGW-w64 spelling), and the image's flag. "-": that
 # linker cannot set it, and its images are not checked for it.

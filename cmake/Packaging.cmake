@@ -28,7 +28,7 @@ set(staged_files ${readme_staged})
 # The install scripts say how each file is installed and stripped: a change
 # there stages again.
 set(install_scripts ${PROJECT_BINARY_DIR}/cmake_install.cmake)
-foreach(program IN LISTS duo_programs)
+foreach(program IN LISTS duo_shipped_programs)
     get_target_property(shipped ${program} DUO_SHIPPED_FILE)
     get_target_property(folder ${program} BINARY_DIR)
     list(APPEND staged_files ${shipped})
@@ -39,7 +39,7 @@ add_custom_command(OUTPUT ${staged_files}
     # GNU strip stamps a PE header with SOURCE_DATE_EPOCH, else the clock.
     COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${DUO_SOURCE_DATE_EPOCH}
             ${CMAKE_COMMAND} --install ${PROJECT_BINARY_DIR} --strip --prefix ${DUO_STAGED_DIR}
-    DEPENDS ${duo_programs} ${install_scripts} ${PROJECT_BINARY_DIR}/packaging/README.md
+    DEPENDS ${duo_shipped_programs} ${install_scripts} ${PROJECT_BINARY_DIR}/packaging/README.md
     COMMENT "Staging the programs as they ship: installed and stripped"
     VERBATIM)
 

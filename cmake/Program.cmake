@@ -3,7 +3,7 @@
 #   duo_add_program(<name> DESCRIPTION <text> EXPECTED <file> SOURCES <source>...)
 # EXPECTED names the file of the program's exact output, one line per write:
 # the tests, benchmark floors and fixtures all take the bytes from there.
-# Every program is listed in the global property DUO_PROGRAMS. Its property
+# Every program is listed in the global property DUO_SHIPPED_PROGRAMS. Its property
 # DUO_SHIPPED_FILE names the image the tests run: the one the archive holds
 # (installed and stripped, cmake/Packaging.cmake), or the built one when
 # nothing is installed.
@@ -14,11 +14,11 @@ function(duo_add_program name)
     cmake_parse_arguments(PARSE_ARGV 1 arg "" "DESCRIPTION;EXPECTED" "SOURCES")
     add_executable(${name} ${arg_SOURCES})
     target_compile_features(${name} PRIVATE cxx_std_20)
-    target_link_libraries(${name} PRIVATE duo_program duo_shipped_code)
+    target_link_libraries(${name} PRIVATE duo_program_start_and_link duo_compile_without_runtime)
     duo_link_time_stamp(${name})
     cmake_path(ABSOLUTE_PATH arg_EXPECTED BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
     set_target_properties(${name} PROPERTIES DUO_EXPECTED_OUTPUT ${arg_EXPECTED} DUO_DESCRIPTION "${arg_DESCRIPTION}")
-    set_property(GLOBAL APPEND PROPERTY DUO_PROGRAMS ${name})
+    set_property(GLOBAL APPEND PROPERTY DUO_SHIPPED_PROGRAMS ${name})
     if(DUO_INSTALL)
         set_target_properties(${name} PROPERTIES
             DUO_SHIPPED_FILE ${DUO_STAGED_DIR}/${CMAKE_INSTALL_BINDIR}/${name}${CMAKE_EXECUTABLE_SUFFIX})
@@ -27,7 +27,7 @@ function(duo_add_program name)
     endif()
 
     if(WIN32)
-        set(DUO_PROGRAM ${name})
+        set(DUO_PROGRAM_NAME ${name})
         set(DUO_DESCRIPTION "${arg_DESCRIPTION}")
         set(manifest ${PROJECT_SOURCE_DIR}/platform/windows/program.manifest)
         if(MSVC)

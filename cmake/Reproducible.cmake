@@ -22,8 +22,8 @@ else()
     endif()
 endif()
 
-# What every compile of ours (duo_own_code) and every link of a program
-# (duo_program) adds for it.
+# What every compile of ours (duo_warnings_and_paths) and every link of a program
+# (duo_program_start_and_link) adds for it.
 if(MSVC)
     # Time stamps become a hash of the contents.
     set(DUO_REPRODUCIBLE_COMPILE_OPTIONS /Brepro)

@@ -25,7 +25,7 @@ endif()
 execute_process(COMMAND "${CMAKE_COMMAND}" ${configure_arguments} OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
 execute_process(COMMAND "${CMAKE_COMMAND}" --build "${WORK_DIR}" OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
 
-file(STRINGS "${WORK_DIR}/duo_programs.txt" programs)
+file(STRINGS "${WORK_DIR}/duo_shipped_programs.txt" programs)
 if(NOT programs)
     message(FATAL_ERROR "The parent project knows no program of ours")
 endif()
