@@ -25,7 +25,7 @@ endif()
 execute_process(COMMAND "${CMAKE_COMMAND}" ${configure_arguments} OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
 execute_process(COMMAND "${CMAKE_COMMAND}" --build "${WORK_DIR}" OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
 
-file(STRINGS "${WORK_DIR}/duo_programs.txt" programs)
+file(STRINGS "${WORK_DIR}/duo_programs.txt" programs ENCODING UTF-8)
 if(NOT programs)
     message(FATAL_ERROR "The parent project knows no program of ours")
 endif()
@@ -86,7 +86,7 @@ endif()
 # Installation and packaging: the parent's alone.
 execute_process(COMMAND "${CMAKE_COMMAND}" --install "${WORK_DIR}" --prefix "${WORK_DIR}/installed"
                 OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
-file(STRINGS "${WORK_DIR}/install_manifest.txt" installed)
+file(STRINGS "${WORK_DIR}/install_manifest.txt" installed ENCODING UTF-8)
 list(FILTER installed EXCLUDE REGEX "/bin/consumer(\\.exe)?$")
 if(installed)
     message(FATAL_ERROR "The parent installed files of ours: ${installed}")
