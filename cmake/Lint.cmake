@@ -3,7 +3,10 @@
 #                 change, whatever its folder
 #   format        reformat them in place
 #   yamllint      the hosted CI's workflow, with the rules in .yamllint
-#   lint          format-check and yamllint
+#   action-validator  the same against GitHub's schema for workflows, and its
+#                 jobs' references to each other (a `needs` that names no
+#                 job), which yamllint does not know
+#   lint          format-check, yamllint and action-validator, those installed
 # clang-tidy and cppcheck run as the sources compile (cmake/Analyzers.cmake).
 set(duo_lint_checks)
 
@@ -24,6 +27,19 @@ if(YAMLLINT)
         COMMAND ${YAMLLINT} --strict .github/workflows
         WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} VERBATIM)
     list(APPEND duo_lint_checks yamllint)
+endif()
+
+# npm's @action-validator/cli (.ci/run installs the version CI uses).
+find_program(ACTION_VALIDATOR action-validator)
+if(ACTION_VALIDATOR)
+    file(GLOB workflows CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/.github/workflows/*.yml)
+    add_custom_target(action-validator
+        COMMAND ${ACTION_VALIDATOR} ${workflows}
+        WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} VERBATIM)
+    list(APPEND duo_lint_checks action-validator)
+else()
+    message(STATUS "action-validator not found: the hosted workflow is not checked against GitHub's schema "
+                   "(.ci/run installs it with npm)")
 endif()
 
 if(duo_lint_checks)

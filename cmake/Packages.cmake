@@ -13,8 +13,9 @@ function(duo_packages group variable)
 endfunction()
 
 # duo_install_hint(<group> <variable>): how to install the group on Debian,
-# for root and sudo alike.
+# for root and sudo alike, where the package lists may not be fetched yet.
 function(duo_install_hint group variable)
     duo_packages(${group} packages)
-    set(${variable} "On Debian 12, as root (or with sudo): apt-get install ${packages}" PARENT_SCOPE)
+    set(${variable} "On Debian 12, as root (or with sudo): apt-get update, then apt-get install ${packages}"
+        PARENT_SCOPE)
 endfunction()

@@ -44,7 +44,12 @@ function(duo_add_program name)
             set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${name}.rc PROPERTIES OBJECT_DEPENDS ${manifest})
         endif()
         configure_file(${PROJECT_SOURCE_DIR}/platform/windows/version.rc.in ${name}.rc @ONLY)
-        target_sources(${name} PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/${name}.rc)
+        # Compiled in a target of its own, without the program's include
+        # folders, which it does not need: GNU windres hands each of them to
+        # its preprocessor through a shell, escaping spaces and parentheses
+        # alone, so a folder whose name holds an apostrophe broke the build.
+        add_library(duo_${name}_resources OBJECT ${CMAKE_CURRENT_BINARY_DIR}/${name}.rc)
+        target_sources(${name} PRIVATE $<TARGET_OBJECTS:duo_${name}_resources>)
     endif()
 
     if(DUO_INSTALL)
