@@ -4,16 +4,17 @@
 #   wine.sh PREFIX WINE64 WINESERVER PROGRAM [ARGUMENT...]
 #   wine.sh PREFIX WINE64 WINESERVER --stop
 #
-# --stop ends the prefix's server and every process still running in it (the
-# suite's last test, the benchmark's last step, CI's end).
+# --stop ends the prefix's server and every process still running in it at
+# once (the suite's last test, the benchmark's last step).
 #
 # - in PREFIX, the build's own wine prefix (made on first use), never the
 #   user's ~/.wine;
 # - quiet: wine's own diagnostics would land on the program's stderr;
 # - with one wineserver, and wine's services, started with null standard
 #   streams (a service would otherwise hold the first program's pipes open)
-#   and kept 60 s after the last program: a start then takes a tenth of the
-#   time;
+#   and kept 5 s after the last program: a start within that takes a
+#   twentieth of the time, and a run that is cut off, its suite's --stop
+#   never reached, leaves nothing of wine's behind for long;
 # - once, its exit status this script's: no failure is run again, for a run
 #   that fails once and passes the next is a failure. (The one failure
 #   of wine's own seen here, a process it could not create, is tried again
@@ -33,7 +34,7 @@ mkdir -p "$WINEPREFIX"
     flock 9
     # Exit status 0: the server was not running, so start the services too.
     # Neither may inherit the lock, or it would be held while they run.
-    if "$wineserver" -p60 </dev/null >/dev/null 2>&1 9>&-; then
+    if "$wineserver" -p5 </dev/null >/dev/null 2>&1 9>&-; then
         "$wine" cmd.exe /c exit </dev/null >/dev/null 2>&1 9>&-
     fi
 ) 9>"$WINEPREFIX.lock"
