@@ -22,7 +22,7 @@ import time
 import tty
 
 ARGUMENTS = ["--help", "-x", "two words", ""]
-DEADLINE = [0.0]  # the run's end, time.monotonic(); set once by main
+DEADLINE = 0.0  # the run's end, time.monotonic(); set once by main
 
 
 class Failure(Exception):
@@ -34,7 +34,7 @@ def run(command, stdout, env=None):
     # started (strace, the emulator's processes), not only its first process.
     with subprocess.Popen(command, stdin=subprocess.DEVNULL, stdout=stdout, stderr=subprocess.PIPE, env=env,
                           start_new_session=True) as process:
-        allowed = max(DEADLINE[0] - time.monotonic(), 0)
+        allowed = max(DEADLINE - time.monotonic(), 0)
         try:
             out, stderr = process.communicate(timeout=allowed)
         except subprocess.TimeoutExpired:
@@ -195,7 +195,8 @@ def main(argv):
         sys.exit(__doc__)
     with open(argv[1], "rb") as expected:
         lines = expected.read().splitlines(keepends=True)
-    DEADLINE[0] = time.monotonic() + int(argv[2])
+    global DEADLINE
+    DEADLINE = time.monotonic() + int(argv[2])
     command = argv[4:]
     native = len(command) == 1
 
@@ -218,7 +219,7 @@ def main(argv):
     failed = 0
     for case, expected in cases:
         name = case.__name__.removeprefix("case_")
-        if time.monotonic() >= DEADLINE[0]:
+        if time.monotonic() >= DEADLINE:
             print(f"FAIL: {name}: not run, the run's {argv[2]} s are up")
             failed += 1
             continue

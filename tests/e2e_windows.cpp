@@ -18,11 +18,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <optional>
-#include <stdexcept>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <thread>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -513,7 +515,6 @@ struct Screen {
     std::size_t cursor = 0;
 };
 
-// The report's lines: "status N", "cursor N", then the cells as UTF-8.
 std::string Utf8(std::wstring_view text) {
     const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0,
                                          nullptr, nullptr);
@@ -523,22 +524,18 @@ std::string Utf8(std::wstring_view text) {
     return bytes;
 }
 
+// The launcher's report: "status N", "cursor N", each on a line, then the
+// cells as UTF-8.
 Screen ReadScreen(const std::string& report) {
-    const std::size_t status_end = report.find('\n');
-    const std::size_t cursor_end = report.find('\n', status_end == std::string::npos ? 0 : status_end + 1);
-    if (report.rfind("status ", 0) != 0 || cursor_end == std::string::npos ||
-        report.compare(status_end + 1, 7, "cursor ") != 0) {
-        throw Failure("the console launcher's report is not readable: " + Shown(report));
-    }
+    std::istringstream in(report);
+    std::string status_word;
+    std::string cursor_word;
     Screen screen;
-    try {
-        screen.status = static_cast<DWORD>(std::stoul(report.substr(7, status_end - 7)));
-        screen.cursor =
-            static_cast<std::size_t>(std::stoull(report.substr(status_end + 8, cursor_end - status_end - 8)));
-    } catch (const std::logic_error&) {
+    if (!(in >> status_word >> screen.status >> cursor_word >> screen.cursor) || status_word != "status" ||
+        cursor_word != "cursor" || in.get() != '\n') {
         throw Failure("the console launcher's report is not readable: " + Shown(report));
     }
-    screen.cells = Wide(report.substr(cursor_end + 1));
+    screen.cells = Wide(report.substr(static_cast<std::size_t>(in.tellg())));
     return screen;
 }
 
@@ -594,66 +591,83 @@ int Launcher(const std::wstring& report, const std::wstring& mode, const std::ws
     return 0;
 }
 
+// A pseudo console, its output drained on a thread while it lives (the
+// console stops when the pipe is full); closed, and the thread done with,
+// when it goes.
+class PseudoConsole {
+public:
+    PseudoConsole() {
+        Pipe input = AnonymousPipe();
+        Pipe output = AnonymousPipe();
+        if (FAILED(CreatePseudoConsole(COORD{kConsoleWidth, kConsoleHeight}, input.read.Get(),
+                                       output.write.Get(), 0, &console_))) {
+            throw Failure("CreatePseudoConsole failed");
+        }
+        // The console holds its own copies of the ends it was given.
+        input_ = std::move(input.write);
+        output_ = std::move(output.read);
+        drain_ = std::thread([this] {
+            std::array<char, 4096> chunk{};
+            DWORD got = 0;
+            while (ReadFile(output_.Get(), chunk.data(), static_cast<DWORD>(chunk.size()), &got, nullptr) !=
+                       FALSE &&
+                   got != 0) {
+            }
+        });
+    }
+    PseudoConsole(const PseudoConsole&) = delete;
+    PseudoConsole& operator=(const PseudoConsole&) = delete;
+    PseudoConsole(PseudoConsole&&) = delete;
+    PseudoConsole& operator=(PseudoConsole&&) = delete;
+    ~PseudoConsole() {
+        ClosePseudoConsole(console_);  // its output pipe closes, and the drain ends
+        drain_.join();
+    }
+
+    [[nodiscard]] HPCON Get() const noexcept { return console_; }
+
+private:
+    HPCON console_ = nullptr;
+    Handle input_;  // nothing is typed in
+    Handle output_;
+    std::thread drain_;
+};
+
 // The console's screen, the program having run on it with the given modes.
 Screen OnConsole(const Context& context, ConsoleModes modes) {
-    Pipe input = AnonymousPipe();
-    Pipe output = AnonymousPipe();
-    HPCON console = nullptr;
-    if (FAILED(CreatePseudoConsole(COORD{kConsoleWidth, kConsoleHeight}, input.read.Get(), output.write.Get(),
-                                   0, &console))) {
-        throw Failure("CreatePseudoConsole failed");
-    }
-    // The console has its own copies now.
-    input.read.Reset(nullptr);
-    output.write.Reset(nullptr);
-    std::thread drain([&output] {
-        std::array<char, 4096> chunk{};
-        DWORD got = 0;
-        while (ReadFile(output.read.Get(), chunk.data(), static_cast<DWORD>(chunk.size()), &got, nullptr) !=
-                   FALSE &&
-               got != 0) {
-        }
-    });
-
-    const TemporaryFile report("");
+    const PseudoConsole console;
     SIZE_T size = 0;
     (void)InitializeProcThreadAttributeList(nullptr, 1, 0, &size);
     std::vector<char> attributes_memory(size);
     auto* attributes = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(attributes_memory.data());
-    std::optional<std::string> failure;
-    std::optional<Screen> screen;
-    if (InitializeProcThreadAttributeList(attributes, 1, 0, &size) == FALSE ||
-        UpdateProcThreadAttribute(attributes, 0, PROC_THREAD_ATTRIBUTE_PSEUDOCONSOLE, console, sizeof console,
+    if (InitializeProcThreadAttributeList(attributes, 1, 0, &size) == FALSE) {
+        throw Failure("InitializeProcThreadAttributeList failed, error " + std::to_string(GetLastError()));
+    }
+    const std::unique_ptr<std::remove_pointer_t<LPPROC_THREAD_ATTRIBUTE_LIST>,
+                          decltype(&DeleteProcThreadAttributeList)>
+        initialized(attributes, DeleteProcThreadAttributeList);
+    HPCON handed = console.Get();
+    if (UpdateProcThreadAttribute(attributes, 0, PROC_THREAD_ATTRIBUTE_PSEUDOCONSOLE, handed, sizeof handed,
                                   nullptr, nullptr) == FALSE) {
-        failure = "no pseudo console attribute, error " + std::to_string(GetLastError());
-    } else {
-        try {
-            STARTUPINFOEXW startup{};
-            startup.StartupInfo.cb = sizeof startup;
-            startup.lpAttributeList = attributes;
-            const std::wstring self = SelfPath();
-            const Started launcher =
-                Start(context, self,
-                      CommandLine(self, {std::wstring(kLauncherOption), report.Path(),
-                                         modes == ConsoleModes::kBytesSeen ? L"1" : L"0", context.program}),
-                      startup.StartupInfo, false, EXTENDED_STARTUPINFO_PRESENT);
-            const DWORD launched = WaitToEnd(context, launcher);
-            if (launched != 0) {
-                throw Failure("the console launcher could not run the program (exit status " +
-                              std::to_string(launched) + ")");
-            }
-            screen = ReadScreen(report.Contents());
-        } catch (const Failure& caught) {
-            failure = caught.What();
-        }
-        DeleteProcThreadAttributeList(attributes);
+        throw Failure("no pseudo console attribute, error " + std::to_string(GetLastError()));
     }
-    ClosePseudoConsole(console);
-    drain.join();
-    if (failure) {
-        throw Failure(*failure);
+
+    const TemporaryFile report("");
+    STARTUPINFOEXW startup{};
+    startup.StartupInfo.cb = sizeof startup;
+    startup.lpAttributeList = attributes;
+    const std::wstring self = SelfPath();
+    const Started launcher =
+        Start(context, self,
+              CommandLine(self, {std::wstring(kLauncherOption), report.Path(),
+                                 modes == ConsoleModes::kBytesSeen ? L"1" : L"0", context.program}),
+              startup.StartupInfo, false, EXTENDED_STARTUPINFO_PRESENT);
+    const DWORD launched = WaitToEnd(context, launcher);
+    if (launched != 0) {
+        throw Failure("the console launcher could not run the program (exit status " +
+                      std::to_string(launched) + ")");
     }
-    return *screen;
+    return ReadScreen(report.Contents());
 }
 
 // The program's exit status and, nothing else being on the screen, its
