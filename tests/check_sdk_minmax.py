@@ -7,7 +7,9 @@ links neither it nor anything that carries it) and then uses std::min,
 std::max or std::numeric_limits<T>::max() fails to compile. MinGW-w64's
 C++ library defines NOMINMAX itself, so our own builds never show it.
 SDK_DIR holds the stand-ins that make MinGW-w64's headers act so (first.h,
-forced in first, and windows.h, found first).
+forced in first, and windows.h, found first). Only a unit whose headers
+take in the stand-in <windows.h> can see the macros: the others are listed
+(the preprocessor's header list, -M) and not compiled again.
 
 usage: check_sdk_minmax.py BUILD_DIR SOURCE_DIR SDK_DIR
 """
@@ -44,22 +46,36 @@ def main(argv):
             if os.path.realpath(e["file"]).startswith(source_dir + os.sep) and e["file"].endswith(".cpp")]
     if not ours:
         sys.exit(f"check_sdk_minmax.py: no C++ unit of ours in {build_dir}/compile_commands.json")
+    windows_h = os.path.join(sdk_dir, "windows.h")
+
     def compile_again(entry):
         compiler, *arguments = without_outputs(shlex.split(entry["command"]))
-        command = [compiler, "-isystem", sdk_dir, "-include", os.path.join(sdk_dir, "first.h"), *arguments,
-                   "-fsyntax-only"]
-        return entry, subprocess.run(command, cwd=entry["directory"], capture_output=True, text=True, check=False)
+        command = [compiler, "-isystem", sdk_dir, "-include", os.path.join(sdk_dir, "first.h"), *arguments]
+        headers = subprocess.run([*command, "-M"], cwd=entry["directory"], capture_output=True, text=True,
+                                 check=False)
+        if headers.returncode == 0 and windows_h not in headers.stdout.replace("\\\n", " ").split():
+            return entry, None
+        return entry, subprocess.run([*command, "-fsyntax-only"], cwd=entry["directory"], capture_output=True,
+                                     text=True, check=False)
 
-    failed = 0
+    failed = checked = 0
     with concurrent.futures.ThreadPoolExecutor(os.cpu_count()) as pool:
         for entry, result in pool.map(compile_again, ours):
             name = os.path.relpath(entry["file"], source_dir)
+            if result is None:
+                print(f"without <windows.h>: {name}")
+                continue
+            checked += 1
             if result.returncode:
                 failed += 1
                 print(f"FAIL: {name}\n{result.stderr}")
             else:
                 print(f"ok: {name}")
-    print(f"{len(ours) - failed} of {len(ours)} units compile with min and max as macros")
+    print(f"{checked - failed} of the {checked} units of {len(ours)} that include <windows.h> "
+          "compile with min and max as macros")
+    if not checked:
+        print("no unit includes <windows.h>: the check saw nothing")
+        return 1
     return 1 if failed else 0
 
 
