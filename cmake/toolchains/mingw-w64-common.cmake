@@ -32,6 +32,10 @@ find_program(DUO_WINESERVER NAMES wineserver wineserver64 PATHS /usr/lib/wine NO
 if(DUO_WINE64 AND DUO_WINESERVER)
     set(CMAKE_CROSSCOMPILING_EMULATOR
         sh ${CMAKE_CURRENT_LIST_DIR}/wine.sh ${CMAKE_BINARY_DIR}/wine ${DUO_WINE64} ${DUO_WINESERVER})
+    # The environment of runs that end the prefix themselves (the suite, the
+    # benchmark): wine is kept between their programs. Any other run ends
+    # the wine it started.
+    set(DUO_EMULATOR_KEPT_ENVIRONMENT DUO_WINE_KEEP=1)
 endif()
 
 # The binary checks read both compilers' programs with the same GNU objdump.
