@@ -28,6 +28,6 @@ void DuoStart(void) {
 #if defined(__MINGW32__)
 /* GCC and Clang for MinGW call __main at the top of main, where a runtime
    would run static constructors; there are none to run. */
-/* NOLINTNEXTLINE(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp,readability-identifier-naming) */
+/* NOLINTNEXTLINE(bugprone-reserved-identifier,readability-identifier-naming) */
 void __main(void) {}
 #endif

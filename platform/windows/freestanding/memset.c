@@ -6,7 +6,7 @@
 #pragma function(memset)
 #endif
 
-/* NOLINTBEGIN(bugprone-reserved-identifier,cert-dcl37-c,readability-identifier-naming) */
+/* NOLINTBEGIN(bugprone-reserved-identifier,readability-identifier-naming) */
 void* memset(void* destination, int value, size_t size) {
     void* const result = destination;
 #if defined(_MSC_VER) && !defined(__clang__)
@@ -18,4 +18,4 @@ void* memset(void* destination, int value, size_t size) {
 #endif
     return result;
 }
-/* NOLINTEND(bugprone-reserved-identifier,cert-dcl37-c,readability-identifier-naming) */
+/* NOLINTEND(bugprone-reserved-identifier,readability-identifier-naming) */

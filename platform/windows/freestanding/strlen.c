@@ -5,7 +5,7 @@
 #pragma function(strlen)
 #endif
 
-/* NOLINTBEGIN(bugprone-reserved-identifier,cert-dcl37-c,readability-identifier-naming) */
+/* NOLINTBEGIN(bugprone-reserved-identifier,readability-identifier-naming) */
 size_t strlen(const char* text) {
     const char* end = text;
     while (*end != '\0') {
@@ -13,4 +13,4 @@ size_t strlen(const char* text) {
     }
     return (size_t)(end - text);
 }
-/* NOLINTEND(bugprone-reserved-identifier,cert-dcl37-c,readability-identifier-naming) */
+/* NOLINTEND(bugprone-reserved-identifier,readability-identifier-naming) */
